@@ -1,0 +1,49 @@
+// The console as the platform gives it: a 25-row text screen and keyboard, or redirected streams.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// Key codes: 1 to 255 are characters; an extended key is KeyExtended | its BIOS scan code.
+using Key = uint16_t;
+constexpr Key KeyExtended = 0x100;
+constexpr Key KeyCtrlBreak = KeyExtended | 0x00;
+
+// Takes over the terminal (or the break vectors) for the run; ConsoleFinish puts everything back
+// and may be called more than once.
+void ConsoleStart();
+void ConsoleFinish();
+
+bool StdinIsConsole();
+bool StdoutIsConsole();
+
+// The screen, used only while standard output is the console. Rows and columns count from 1.
+struct ScreenPos {
+  int row;
+  int col;
+};
+int ScreenWidth();
+// Every row blank in light grey on black, the cursor at row 1, column 1.
+void ScreenClear();
+// One byte at the cursor. CR goes to column 1, LF down a row, BEL beeps; anything else is shown
+// and the cursor moves right, to the next row after the last column. Moving down from row 24
+// scrolls rows 1 to 24; row 25 is never touched.
+void ScreenPut(char c);
+ScreenPos ScreenCursor();
+void ScreenSetCursor(ScreenPos pos);
+// How many times rows 1 to 24 have scrolled since the start.
+unsigned ScreenScrolls();
+
+// Redirected standard output: the bytes as they are.
+void StdoutWrite(const char* bytes, size_t count);
+
+// Waits until `seconds` pass or a key goes down; keys already waiting do not end it, and no key
+// is taken. The first pause also starts latching Ctrl-Break.
+void Pause(unsigned seconds);
+bool KeyWaiting();
+// Waits for one key and takes it, without echo. Gives KeyCtrlBreak, once, for a latched Ctrl-Break.
+Key ReadKey();
+void DiscardTypeAhead();
+// True once for a Ctrl-Break latched since the first pause began.
+bool TakeBreak();
+// Redirected standard input, one byte at a time; -1 once it has ended.
+int ReadStdinByte();
