@@ -31,5 +31,7 @@ const char* ErrorMessage(int error);
 size_t FormatReportLine(int error, unsigned block, unsigned offset, char* out);
 
 [[noreturn]] void RaiseFatalError(int error, const void* where);
+// Ends the run for a nonzero error number, naming the statement that called it.
+void Require(int result);
 [[noreturn]] void ReportBreak();
 [[noreturn]] void EndAfterReport(int exit_code);

@@ -1,12 +1,8 @@
 // The console as the platform gives it: a 25-row text screen and keyboard, or redirected streams.
 #pragma once
 #include <cstddef>
-#include <cstdint>
 
-// Key codes: 1 to 255 are characters; an extended key is KeyExtended | its BIOS scan code.
-using Key = uint16_t;
-constexpr Key KeyExtended = 0x100;
-constexpr Key KeyCtrlBreak = KeyExtended | 0x00;
+#include "../keys.h"
 
 // Takes over the terminal (or the break vectors) for the run; ConsoleFinish puts everything back
 // and may be called more than once.

@@ -1,0 +1,80 @@
+// The answer line on the console: key groups from the buffer, echo after the prompt, the bell.
+#include "answer_line.h"
+
+#include "console.h"
+#include "fatal_report.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr int GroupMax = 16;
+
+// Where the line is echoed: its first character's place, kept true across scrolling.
+struct LineView {
+  ScreenPos start;
+  unsigned scrolls;
+  int shown;
+};
+
+ScreenPos PlaceOf(const LineView& view, int index) {
+  int offset = view.start.col - 1 + index;
+  int row = view.start.row + offset / ScreenWidth();
+  return ScreenPos{row > 24 ? 24 : row, offset % ScreenWidth() + 1};
+}
+
+void ShowLine(LineView& view, const LineEdit& line, int cursor) {
+  ScreenSetCursor(view.start);
+  for (int i = 0; i < line.length; ++i) ScreenPut(line.text[i]);
+  for (int i = line.length; i < view.shown; ++i) ScreenPut(' ');
+  view.start.row -= static_cast<int>(ScreenScrolls() - view.scrolls);
+  view.scrolls = ScreenScrolls();
+  view.shown = line.length;
+  ScreenSetCursor(PlaceOf(view, cursor));
+}
+
+// The echo of redirected output is the finished line, written once.
+void Echo(LineView& view, const LineEdit& line, int cursor) {
+  if (StdoutIsConsole()) return ShowLine(view, line, cursor);
+  StdoutWrite(line.text, static_cast<size_t>(line.length));
+}
+
+bool EndsGroup(Key key) { return key == 13 || key == 3 || key == KeyCtrlBreak; }
+
+int ReadKeyGroup(Key* keys) {
+  int count = 0;
+  keys[count++] = ReadKey();
+  while (count < GroupMax && !EndsGroup(keys[count - 1]) && KeyWaiting()) keys[count++] = ReadKey();
+  return count;
+}
+
+// Each byte of redirected input is the key with that code.
+NOINLINE Key ReadRedirectedKey(LineView& view, const LineEdit& line) {
+  if (TakeBreak()) return KeyCtrlBreak;
+  int byte = ReadStdinByte();
+  if (byte >= 0) return static_cast<Key>(byte == 0 ? KeyExtended | 0xFF : byte);
+  if (!StdoutIsConsole()) Echo(view, line, line.cursor);
+  RaiseFatalError(ErrorInputPastEnd, CALLER);
+}
+
+}  // namespace
+
+NOINLINE void ReadAnswerLine(LineEdit& line) {
+  StartLine(line);
+  LineView view{StdoutIsConsole() ? ScreenCursor() : ScreenPos{1, 1}, ScreenScrolls(), 0};
+  for (;;) {
+    Key keys[GroupMax];
+    int count = 1;
+    if (StdinIsConsole()) count = ReadKeyGroup(keys);
+    else keys[0] = ReadRedirectedKey(view, line);
+    GroupEffect effect = ApplyKeyGroup(line, keys, count);
+    if (effect.bell) SoundBell();
+    if (effect.end == KeyEdited) {
+      if (StdoutIsConsole()) ShowLine(view, line, line.cursor);
+      continue;
+    }
+    Echo(view, line, effect.end == KeyBroke ? line.length : line.cursor);
+    if (effect.end == KeyBroke) ReportBreak();
+    WriteLineEnd();
+    return;
+  }
+}

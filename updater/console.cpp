@@ -1,0 +1,25 @@
+// Console operations on top of the platform's screen and standard output.
+#include "console.h"
+
+#include "door_scripts.h"
+#include "platform/console.h"
+
+void WriteChars(const char* bytes, size_t count) {
+  if (!StdoutIsConsole()) return StdoutWrite(bytes, count);
+  for (size_t i = 0; i < count; ++i) ScreenPut(bytes[i]);
+}
+
+void WriteText(Text text) { WriteChars(text.data, text.length); }
+
+void WriteLineEnd() { WriteText(LineBreak); }
+
+void WriteLine(Text text) {
+  WriteText(text);
+  WriteLineEnd();
+}
+
+void SoundBell() { WriteChars("\a", 1); }
+
+void ClearScreen() {
+  if (StdoutIsConsole()) ScreenClear();
+}

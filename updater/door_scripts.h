@@ -1,0 +1,21 @@
+// The eight door scripts: their names, their lines and the exact bytes of each file.
+#pragma once
+#include "text.h"
+
+// CR LF: joins script lines and ends every line written.
+extern const Text LineBreak;
+
+struct DoorScript {
+  Text FileName;
+  Text FullPath;
+  Text Content;
+  Text FileBytes;  // Content and one LineBreak, all the bytes of the file
+};
+
+constexpr int ScriptCount = 8;
+
+struct ScriptTable {
+  DoorScript entry[ScriptCount];  // entry[0] is script 1, RUNGAMES.BAT
+};
+
+ScriptTable BuildScriptTable(TextSpace& space, Text game_directory);

@@ -1,0 +1,103 @@
+// The fatal error report, the break report and the closing that both share.
+#include "fatal_report.h"
+
+#include "console.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace {
+
+struct ErrorRow {
+  int error;
+  const char* message;
+};
+
+const ErrorRow ErrorMessageTable[] = {
+    {ErrorIllegalFunctionCall, "Illegal function call"},
+    {ErrorOutOfMemory, "Out of memory"},
+    {ErrorOutOfStringSpace, "Out of string space"},
+    {ErrorDeviceFault, "Device fault"},
+    {ErrorFileNotFound, "File not found"},
+    {ErrorDeviceIo, "Device I/O error"},
+    {ErrorDiskFull, "Disk full"},
+    {ErrorInputPastEnd, "Input past end of file"},
+    {ErrorBadFileName, "Bad file name"},
+    {ErrorTooManyFiles, "Too many files"},
+    {ErrorDeviceUnavailable, "Device unavailable"},
+    {ErrorPermissionDenied, "Permission denied"},
+    {ErrorDiskNotReady, "Disk not ready"},
+    {ErrorDiskMedia, "Disk-media error"},
+    {ErrorPathFileAccess, "Path/File access error"},
+    {ErrorPathNotFound, "Path not found"},
+};
+
+size_t Put(char* out, size_t at, const char* text) {
+  while (*text != 0) out[at++] = *text++;
+  return at;
+}
+
+size_t PutHex4(char* out, size_t at, unsigned value) {
+  for (int shift = 12; shift >= 0; shift -= 4) out[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
+  return at;
+}
+
+// Long enough for the closing key prompt to show before its key wait starts.
+void ShortPause() {
+  for (volatile long pass = 0; pass < 200000; pass = pass + 1) {
+  }
+}
+
+}  // namespace
+
+const char* ErrorMessage(int error) {
+  for (const ErrorRow& row : ErrorMessageTable)
+    if (row.error == error) return row.message;
+  return "Unprintable error";
+}
+
+size_t FormatReportLine(int error, unsigned block, unsigned offset, char* out) {
+  size_t n = Put(out, 0, ErrorMessage(error));
+  n = Put(out, n, " in ");
+  n = Put(out, n, "module ");
+  n = Put(out, n, "UPDATER ");
+  n = Put(out, n, " at address ");
+  n = PutHex4(out, n, block);
+  out[n++] = ':';
+  return PutHex4(out, n, offset);
+}
+
+void RaiseFatalError(int error, const void* where) {
+  unsigned block = 0, offset = 0;
+  CodeAddress(where, &block, &offset);
+  char line[96];
+  size_t length = FormatReportLine(error, block, offset, line);
+  WriteLineEnd();
+  WriteChars(line, length);
+  WriteLineEnd();
+  EndAfterReport(255);
+}
+
+NOINLINE void Require(int result) {
+  if (result != 0) RaiseFatalError(result, CALLER);
+}
+
+void ReportBreak() {
+  DiscardTypeAhead();
+  WriteText(TextOf("*Break*"));
+  EndAfterReport(0);
+}
+
+void EndAfterReport(int exit_code) {
+  CloseAllFiles();
+  if (StdinIsConsole() && StdoutIsConsole()) {
+    WriteLineEnd();
+    WriteText(TextOf("Hit any key to return to system"));
+    ShortPause();
+    DiscardTypeAhead();
+    ReadKey();
+    DiscardTypeAhead();
+    WriteLineEnd();
+  }
+  EndProcess(exit_code);
+}
