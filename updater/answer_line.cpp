@@ -64,8 +64,10 @@ NOINLINE void ReadAnswerLine(LineEdit& line) {
   for (;;) {
     Key keys[GroupMax];
     int count = 1;
-    if (StdinIsConsole()) count = ReadKeyGroup(keys);
-    else keys[0] = ReadRedirectedKey(view, line);
+    if (StdinIsConsole())
+      count = ReadKeyGroup(keys);
+    else
+      keys[0] = ReadRedirectedKey(view, line);
     GroupEffect effect = ApplyKeyGroup(line, keys, count);
     if (effect.bell) SoundBell();
     if (effect.end == KeyEdited) {

@@ -38,7 +38,8 @@ size_t Put(char* out, size_t at, const char* text) {
 }
 
 size_t PutHex4(char* out, size_t at, unsigned value) {
-  for (int shift = 12; shift >= 0; shift -= 4) out[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
+  for (int shift = 12; shift >= 0; shift -= 4)
+    out[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
   return at;
 }
 

@@ -14,8 +14,17 @@ bool StartsWord(const LineEdit& l, int i) {
 // Ctrl-letters that are taken into the line like printable characters.
 bool IsTypedControl(Key k) {
   switch (k) {
-    case 1: case 4: case 15: case 16: case 17: case 19:
-    case 22: case 23: case 24: case 25: case 26:
+    case 1:
+    case 4:
+    case 15:
+    case 16:
+    case 17:
+    case 19:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
       return true;
     default:
       return false;
@@ -76,21 +85,49 @@ int WordStartRight(const LineEdit& l) {
 bool ApplyMove(LineEdit& l, Key k, KeyEffect* effect) {
   *effect = KeyEdited;
   switch (k) {
-    case 13: *effect = KeyAccepted; break;
-    case 10: break;
-    case 29: case KeyLeft: if (l.cursor > 0) --l.cursor; break;
-    case 28: case KeyRight:
+    case 13:
+      *effect = KeyAccepted;
+      break;
+    case 10:
+      break;
+    case 29:
+    case KeyLeft:
+      if (l.cursor > 0) --l.cursor;
+      break;
+    case 28:
+    case KeyRight:
       l.insert = false;
-      if (l.cursor < l.length) ++l.cursor;
-      else *effect = Type(l, ' ');
+      if (l.cursor < l.length)
+        ++l.cursor;
+      else
+        *effect = Type(l, ' ');
       return true;
-    case 11: case KeyHome: l.cursor = 0; break;
-    case 14: case KeyEnd: l.cursor = l.length; break;
-    case 2: case KeyCtrlLeft: l.cursor = WordStartLeft(l); break;
-    case 6: case KeyCtrlRight: l.cursor = WordStartRight(l); break;
-    case 5: case KeyCtrlEnd: l.length = l.cursor; break;
-    case 27: case 21: l.length = l.cursor = 0; break;
-    default: return false;
+    case 11:
+    case KeyHome:
+      l.cursor = 0;
+      break;
+    case 14:
+    case KeyEnd:
+      l.cursor = l.length;
+      break;
+    case 2:
+    case KeyCtrlLeft:
+      l.cursor = WordStartLeft(l);
+      break;
+    case 6:
+    case KeyCtrlRight:
+      l.cursor = WordStartRight(l);
+      break;
+    case 5:
+    case KeyCtrlEnd:
+      l.length = l.cursor;
+      break;
+    case 27:
+    case 21:
+      l.length = l.cursor = 0;
+      break;
+    default:
+      return false;
   }
   l.insert = false;
   return true;
@@ -109,12 +146,23 @@ KeyEffect ApplyKey(LineEdit& l, Key k) {
   if (ApplyMove(l, k, &effect)) return effect;
   if ((k >= 32 && k <= 255) || IsTypedControl(k)) return Type(l, static_cast<char>(k));
   switch (k) {
-    case 3: case KeyCtrlBreak: return KeyBroke;
-    case 8: Backspace(l); return KeyEdited;
-    case KeyDel: DeleteAt(l, l.cursor); return KeyEdited;
-    case 9: return TypeTab(l);
-    case 18: case KeyIns: l.insert = !l.insert; return KeyEdited;
-    default: return IsIgnored(k) ? KeyEdited : KeyBell;
+    case 3:
+    case KeyCtrlBreak:
+      return KeyBroke;
+    case 8:
+      Backspace(l);
+      return KeyEdited;
+    case KeyDel:
+      DeleteAt(l, l.cursor);
+      return KeyEdited;
+    case 9:
+      return TypeTab(l);
+    case 18:
+    case KeyIns:
+      l.insert = !l.insert;
+      return KeyEdited;
+    default:
+      return IsIgnored(k) ? KeyEdited : KeyBell;
   }
 }
 

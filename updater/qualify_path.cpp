@@ -56,8 +56,10 @@ void PutName(PathForm& f, const char* name, size_t n) {
       Put(f, '.');
       if (c == '.') continue;
     }
-    if (!dotted) ++base, Put(f, c);
-    else if (ext++ < 3) Put(f, c);
+    if (!dotted)
+      ++base, Put(f, c);
+    else if (ext++ < 3)
+      Put(f, c);
   }
   if (dotted && ext == 0 && f.error == 0) --f.length;  // "NAME." is "NAME"
 }

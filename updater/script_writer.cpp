@@ -20,8 +20,8 @@ bool KeepsFile(Text answer) {
 void WriteScripts(TextSpace& space, const ScriptTable& table) {
   for (const DoorScript& script : table.entry) {
     size_t mark = MarkSpace(space);
-    bool keep = ScriptExists(space, script.FullPath) &&
-                KeepsFile(AskOverwrite(space, script.FullPath));
+    bool keep =
+        ScriptExists(space, script.FullPath) && KeepsFile(AskOverwrite(space, script.FullPath));
     ReleaseSpace(space, mark);
     if (!keep) WriteScriptFile(space, script.FullPath, script.FileBytes);
   }

@@ -16,9 +16,7 @@ bool SameText(Text a, Text b) {
   return true;
 }
 
-TextBuilder BeginText(TextSpace& space) {
-  return TextBuilder{&space, space.base + space.used, 0};
-}
+TextBuilder BeginText(TextSpace& space) { return TextBuilder{&space, space.base + space.used, 0}; }
 
 // `where` is the composing statement, so that a report names it rather than this helper.
 static void Grow(TextBuilder& b, const char* bytes, size_t count, const void* where) {

@@ -28,7 +28,8 @@ Text TextOf(const char* nul_terminated);
 bool SameText(Text a, Text b);
 
 TextBuilder BeginText(TextSpace& space);
-// Grow the text; "Illegal function call" past TextLimit, "Out of string space" when the space is full.
+// Grow the text; "Illegal function call" past TextLimit, "Out of string space" when the space is
+// full.
 void Append(TextBuilder& builder, const char* bytes, size_t count);
 void AppendText(TextBuilder& builder, Text text);
 void AppendChar(TextBuilder& builder, char c);

@@ -1,0 +1,103 @@
+// Path qualification with C: current and \BBS as its current directory.
+#include "qualify_path.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fatal_report.h"
+
+namespace {
+
+// Qualifies as QualifyPath does, with drives C: (current directory BBS) and D: (root) only.
+int Qualify(const std::string& path, std::string* out) {
+  DriveChoice choice = ChooseDrive(Text{path.data(), path.size()}, 'C');
+  if (choice.drive != 'C' && choice.drive != 'D') return ErrorDeviceUnavailable;
+  char buffer[1024];
+  size_t length = 0;
+  int error = FormQualifiedPath(choice.drive, TextOf(choice.drive == 'C' ? "BBS" : ""), choice.rest,
+                                buffer, sizeof buffer, &length);
+  if (error == 0) *out = std::string(buffer, length);
+  return error;
+}
+
+struct PathCase {
+  const char* full_path;
+  const char* qualified;  // or the message of the refusal
+};
+
+const PathCase kPaths[] = {
+    // The documented examples.
+    {"C:\\DOORS\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT"},
+    {"c:\\doors\\EXTR1.BAT", "C:\\DOORS\\EXTR1.BAT"},
+    {"RUNGAMES.BAT", "C:\\BBS\\RUNGAMES.BAT"},
+    {"C:DOORS\\EXTRX.BAT", "C:\\BBS\\DOORS\\EXTRX.BAT"},
+    {"C:\\GAMES\\..\\DOORS\\EXTRZ.BAT", "C:\\DOORS\\EXTRZ.BAT"},
+    {"C:\\LONGDIRECTORY\\EXTRH.BAT", "C:\\LONGDIRE.CTO\\EXTRH.BAT"},
+    {"C:\\..\\EXTRG.BAT", "Bad file name"},
+    {"C:\\DOORS;OLD\\EXTRY.BAT", "Bad file name"},
+    {"Q:\\DOORS\\EXTRF.BAT", "Device unavailable"},
+    // Separators, dots and names.
+    {"d:/doors/EXTR1.BAT", "D:\\DOORS\\EXTR1.BAT"},
+    {"\\DOORS\\.\\EXTR1.BAT", "C:\\DOORS\\EXTR1.BAT"},
+    {"..\\EXTR1.BAT", "C:\\EXTR1.BAT"},
+    {"..\\..\\EXTR1.BAT", "Bad file name"},
+    {"D:..\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DOORS.OLDER\\EXTR1.BAT", "C:\\DOORS.OLD\\EXTR1.BAT"},
+    {"C:\\ABCDEFGHIJ.X\\EXTR1.BAT", "Bad file name"},
+    {"C:\\A.B.C\\EXTR1.BAT", "Bad file name"},
+    {"C:\\.HIDDEN\\EXTR1.BAT", "Bad file name"},
+    {"C:\\...\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO*RS\\EXTR1.BAT", "C:\\DO*RS\\EXTR1.BAT"},
+    {" C:\\DOORS\\EXTR1.BAT", "Bad file name"},  // the colon is no longer the drive's
+    {" DOORS\\EXTR1.BAT", "C:\\BBS\\ DOORS\\EXTR1.BAT"},
+    // Refused characters.
+    {"C:\\DO\"RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO+RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO,RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DOORS:\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO<RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO=RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO>RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO[RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO]RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO|RS\\EXTR1.BAT", "Bad file name"},
+    {"C:\\DO\tRS\\EXTR1.BAT", "Bad file name"},
+};
+
+TEST(QualifyPath, EveryRuleAndExample) {
+  for (const PathCase& c : kPaths) {
+    std::string out;
+    int error = Qualify(c.full_path, &out);
+    EXPECT_EQ(error == 0 ? out : std::string(ErrorMessage(error)), c.qualified) << c.full_path;
+  }
+}
+
+TEST(QualifyPath, RefusesMoreThan129Characters) {
+  std::string out;
+  std::string dirs;
+  while (dirs.size() < 118) dirs += "\\ABCDEFGH";  // each component 9 characters with its separator
+  std::string at_limit = "C:" + dirs.substr(0, 117) + "\\EXTR1.BAT";
+  ASSERT_EQ(Qualify(at_limit, &out), 0);
+  ASSERT_EQ(out.size(), 129u);
+  EXPECT_EQ(Qualify("C:" + dirs.substr(0, 117) + "\\EXTRX1.BAT", &out), ErrorBadFileName);
+}
+
+TEST(QualifyPath, LongDirectoryUpAndBackWithinTheLimit) {
+  std::string out;
+  std::string deep;
+  for (int i = 0; i < 20; ++i) deep += "\\ABCDEFGH";
+  for (int i = 0; i < 20; ++i) deep += "\\..";
+  EXPECT_EQ(Qualify("C:" + deep + "\\DOORS\\EXTR1.BAT", &out), 0);
+  EXPECT_EQ(out, "C:\\DOORS\\EXTR1.BAT");
+}
+
+TEST(QualifyPath, SmallWorkSpaceIsOutOfStringSpace) {
+  char buffer[8];
+  size_t length = 0;
+  EXPECT_EQ(FormQualifiedPath('C', TextOf(""), TextOf("\\DOORS\\EXTR1.BAT"), buffer, sizeof buffer,
+                              &length),
+            ErrorOutOfStringSpace);
+}
+
+}  // namespace
