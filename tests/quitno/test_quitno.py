@@ -1,0 +1,115 @@
+"""The real quitno binary: exit codes and the exact bytes it writes, run through a shell."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+QUITNO = os.environ.get("QUITNO", os.path.join(os.path.dirname(__file__), "../../build/quitno"))
+MESSAGE = b"Error in input\r\n"
+
+# (id, the arguments as typed after the program name, exit code, bytes on standard output)
+CASES = [
+    ("no argument", "", 0, b""),
+    ("blanks and tabs only", "   \t  \t ", 0, b""),
+    ("62 after blanks and tabs", "  \t \t  62", 62, b""),
+    ("two arguments", "6 2", 0, MESSAGE),
+    ("three valid numbers", "1 2 3", 0, MESSAGE),
+    ("four arguments", "62 62 62 62", 0, MESSAGE),
+    ("quoted 6 blank 2", '"6 2"', 6, b""),
+    ("empty quotes then 62", '"" 62', 62, b""),
+    # The shell, not quitno, splits here: it joins the quoted 62 and the 7 into one word.
+    ("shell joins quoted 62 and 7", '"62"7', 115, b""),
+    ("62 and 7 as two words", '"62" 7', 0, MESSAGE),
+    ("quoted blanks before 62", '"   62"', 62, b""),
+    ("62", "62", 62, b""),
+    ("1", "1", 1, b""),
+    ("255", "255", 255, b""),
+    ("256", "256", 0, b""),
+    ("300", "300", 44, b""),
+    ("999", "999", 231, b""),
+    ("-1", "-1", 255, b""),
+    ("-62", "-62", 194, b""),
+    ("-256", "-256", 0, b""),
+    ("062", "062", 62, b""),
+    ("+7", "+7", 7, b""),
+    ("7abc", "7abc", 7, b""),
+    ("6.9", "6.9", 6, b""),
+    ("0x10", "0x10", 0, b""),
+    ("1e3", "1e3", 1, b""),
+    ("abc", "abc", 0, b""),
+    ("lone minus", "-", 0, b""),
+    ("lone plus", "+", 0, b""),
+    ("plus minus 5", "+-5", 0, b""),
+    ("quoted minus blank 5", '"- 5"', 0, b""),
+    ("twenty nines", "9" * 20, 255, b""),
+    ("2^32 + 62", "4294967358", 62, b""),
+    ("empty argument", '""', 0, b""),
+    ("empty arguments around two", '"" 6 "" 2 ""', 0, MESSAGE),
+    ("empty arguments around one", '"" "" 300 ""', 44, b""),
+]
+
+
+def run(command_line, **kwargs):
+    """Runs quitno through /bin/sh with `command_line` after its name."""
+    kwargs.setdefault("stdout", subprocess.PIPE)
+    return subprocess.run(["/bin/sh", "-c", 'exec "$QUITNO" ' + command_line],
+                          env=dict(os.environ, QUITNO=os.path.abspath(QUITNO)),
+                          stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=10, **kwargs)
+
+
+class ArgumentTable(unittest.TestCase):
+    def test_cases(self):
+        for case_id, arguments, code, output in CASES:
+            with self.subTest(case_id):
+                result = run(arguments)
+                self.assertEqual(result.returncode, code)
+                self.assertEqual(result.stdout, output)
+                self.assertEqual(result.stderr, b"")
+
+
+class Surroundings(unittest.TestCase):
+    def test_failed_write_to_full_disk_is_ignored(self):
+        with open("/dev/full", "wb") as full:
+            result = run("6 2", stdout=full)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, b"")
+
+    def test_closed_pipe_is_ignored(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            result = run("6 2", stdout=write_end)
+        finally:
+            os.close(write_end)
+        self.assertEqual(result.returncode, 0)
+
+    def test_closed_standard_output_is_ignored(self):
+        result = run("6 2 >&-")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, b"")
+
+    def test_message_goes_to_redirected_file_exactly(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "OUT.TXT")
+            result = run("6 2 > " + path)
+            self.assertEqual(result.returncode, 0)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), MESSAGE)
+
+    def test_reads_no_input_and_writes_no_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            # A pipe that never ends: reading it would hang the program.
+            read_end, write_end = os.pipe()
+            try:
+                result = subprocess.run([os.path.abspath(QUITNO), "62"], cwd=directory,
+                                        stdin=read_end, capture_output=True, timeout=10)
+            finally:
+                os.close(read_end)
+                os.close(write_end)
+            self.assertEqual(result.returncode, 62)
+            self.assertEqual(os.listdir(directory), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
