@@ -1,0 +1,4 @@
+@ECHO OFF
+REM Y-modem G
+REM Passed Parameters: %1=PORT %2=USERBAUD %3=FILELIST %4=NODE %5=IRQ %6=BASE
+DSZ portx %6,%5 ha both estimate 0 %2 rb -k -g %3

@@ -1,0 +1,287 @@
+"""Runs the built updater on a pseudo-terminal with a VT100 screen model, or with redirected streams."""
+
+import fcntl
+import os
+import pathlib
+import re
+import select
+import shutil
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import tty
+import unittest
+
+import pyte
+
+ROWS, COLS = 25, 80
+ANNOUNCEMENT = "Creating RUNGAMES.BAT and required Upload Batch Files."
+PROMPT = "Overwrite This File? (Y/n) : "
+REDO = "Redo from start"
+MISSING_REPORT = [
+    "** FATAL ERROR **",
+    "Unable to create: RUNGAMES.BAT and required Upload Batch Files.",
+    "DROMIKA directory information not found in environmnet.",
+]
+SCRIPT_NAMES = [
+    "RUNGAMES.BAT",
+    "EXTR1.BAT",
+    "EXTRF.BAT",
+    "EXTRG.BAT",
+    "EXTRH.BAT",
+    "EXTRX.BAT",
+    "EXTRY.BAT",
+    "EXTRZ.BAT",
+]
+UPLOAD_SIZES = [161, 165, 156, 135, 155, 158, 161]
+
+# What an xterm sends for the keys of the line editor.
+KEY = {
+    "Enter": b"\r",
+    "Esc": b"\x1b",
+    "Tab": b"\t",
+    "Backspace": b"\x7f",
+    "Left": b"\x1b[D",
+    "Right": b"\x1b[C",
+    "Up": b"\x1b[A",
+    "Down": b"\x1b[B",
+    "Home": b"\x1b[H",
+    "End": b"\x1b[F",
+    "Ins": b"\x1b[2~",
+    "Del": b"\x1b[3~",
+    "CtrlLeft": b"\x1b[1;5D",
+    "CtrlRight": b"\x1b[1;5C",
+    "CtrlEnd": b"\x1b[1;5F",
+    "CtrlHome": b"\x1b[1;5H",
+    "F1": b"\x1bOP",
+    "F5": b"\x1b[15~",
+    "F12": b"\x1b[24~",
+}
+
+
+def ctrl(letter):
+    return bytes([ord(letter.upper()) - 64])
+
+
+GOLDEN = pathlib.Path(__file__).resolve().parent / "golden"
+
+
+def golden(which):
+    """The eight expected files of golden/<which>, by name."""
+    return {name: (GOLDEN / which / name).read_bytes() for name in SCRIPT_NAMES}
+
+
+def expected_scripts(game_directory):
+    """The eight files for any game directory: line 3 of the empty-directory fixture gets it twice."""
+    files = golden("empty")
+    bare = b"IF EXIST MINSLEFT.%1 DEL MINSLEFT.%1\r\n"
+    g = game_directory.encode("latin-1")
+    line3 = b"IF EXIST " + g + b"MINSLEFT.%1 DEL " + g + b"MINSLEFT.%1\r\n"
+    assert files["RUNGAMES.BAT"].count(bare) == 1
+    files["RUNGAMES.BAT"] = files["RUNGAMES.BAT"].replace(bare, line3)
+    return files
+
+
+def updater_path():
+    path = os.environ.get("UPDATER", "")
+    if not path or not os.access(path, os.X_OK):
+        raise RuntimeError("set UPDATER to the built updater binary (CTest does)")
+    return path
+
+
+def base_env(home, extra=None):
+    """A clean environment: nothing of the caller's DROMIKA or DOSDRIVE_* leaks in."""
+    env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": str(home), "LANG": "C"}
+    env.update(extra or {})
+    return env
+
+
+def _take_terminal():
+    fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+
+
+class Terminal:
+    """One run of updater on a pty of 80x25, its output fed to a terminal model."""
+
+    def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False):
+        self.master, self.slave = os.openpty()
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        if typed_ahead:
+            # Raw already, so the keys wait as typed instead of as a cooked line.
+            tty.setraw(self.slave)
+            os.write(self.master, typed_ahead)
+        self.screen = pyte.Screen(COLS, ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        if prefill:
+            # What an earlier program left on the terminal, in colour.
+            self.stream.feed(b"\x1b[44;33m" + b"#" * (ROWS * COLS) + b"\x1b[0m\x1b[12;40H")
+        self.modes_before = termios.tcgetattr(self.slave)
+        self.output = bytearray()
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(
+            [updater_path(), *args],
+            cwd=cwd,
+            env=env,
+            stdin=self.slave if stdin is None else stdin,
+            stdout=self.slave,
+            stderr=self.slave,
+            start_new_session=True,
+            preexec_fn=_take_terminal,
+        )
+        self.exit_code = None
+
+    def pump(self, timeout):
+        """Feeds what the program wrote within `timeout` seconds; False when nothing came."""
+        ready, _, _ = select.select([self.master], [], [], max(timeout, 0))
+        if not ready:
+            return False
+        try:
+            data = os.read(self.master, 65536)
+        except OSError:
+            return False
+        self.output += data
+        self.stream.feed(data)
+        return bool(data)
+
+    def send(self, data):
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        os.write(self.master, data)
+
+    def rows(self):
+        return [line.rstrip() for line in self.screen.display]
+
+    def cursor(self):
+        """(row, column), counted from 1."""
+        return (self.screen.cursor.y + 1, self.screen.cursor.x + 1)
+
+    def bells(self, since=0):
+        text = re.sub(rb"\x1b\][^\x07\x1b]*(\x07|\x1b\\)", b"", bytes(self.output[since:]))
+        return text.count(b"\x07")
+
+    def dump(self):
+        lines = [f"{i + 1:2}|{row}" for i, row in enumerate(self.rows())]
+        state = "running" if self.proc.poll() is None else f"exit {self.proc.returncode}"
+        return "\n".join(lines + [f"cursor {self.cursor()}, {state}"])
+
+    def wait_for(self, what, timeout=5.0):
+        """Waits until a row holds `what` (text) or `what(self)` is true; seconds it took."""
+        test = what if callable(what) else (lambda t: any(what in row for row in t.rows()))
+        start = time.monotonic()
+        while True:
+            if test(self):
+                return time.monotonic() - start
+            left = start + timeout - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"timed out waiting for {what!r}\n{self.dump()}")
+            if not self.pump(min(left, 0.05)) and self.proc.poll() is not None:
+                self.pump(0.05)
+                if not test(self):
+                    raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
+
+    def wait_row(self, row, text, timeout=5.0):
+        return self.wait_for(lambda t: t.rows()[row - 1] == text, timeout)
+
+    def wait_exit(self, timeout=10.0):
+        """Waits for the end of the run and everything it wrote; its exit code."""
+        deadline = time.monotonic() + timeout
+        while self.proc.poll() is None:
+            if time.monotonic() > deadline:
+                self.close()
+                raise AssertionError(f"program did not end\n{self.dump()}")
+            self.pump(0.02)
+        while self.pump(0.05):
+            pass
+        self.exit_code = self.proc.returncode
+        return self.exit_code
+
+    def pending_input(self):
+        """Keys still unread in the terminal once the program has ended."""
+        os.set_blocking(self.slave, False)
+        try:
+            return os.read(self.slave, 4096)
+        except BlockingIOError:
+            return b""
+
+    def terminal_modes(self):
+        return termios.tcgetattr(self.slave)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+
+def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20):
+    """One run with standard input from a file (or a pipe) and standard output to a file."""
+    with tempfile.TemporaryFile() as out:
+        if pipe:
+            proc = subprocess.Popen([updater_path(), *args], cwd=cwd, env=env,
+                                    stdin=subprocess.PIPE, stdout=out, stderr=subprocess.DEVNULL)
+            try:
+                proc.communicate(stdin_bytes, timeout=timeout)
+            except BrokenPipeError:
+                proc.wait(timeout)
+        else:
+            with tempfile.TemporaryFile() as inp:
+                inp.write(stdin_bytes)
+                inp.seek(0)
+                proc = subprocess.run([updater_path(), *args], cwd=cwd, env=env, stdin=inp,
+                                      stdout=out, stderr=subprocess.DEVNULL, timeout=timeout)
+        out.seek(0)
+        return proc.returncode, out.read()
+
+
+class Case(unittest.TestCase):
+    """A fresh directory per test, holding DOORS/, with helpers for runs and files."""
+
+    def setUp(self):
+        self.root = pathlib.Path(tempfile.mkdtemp(prefix="updater-e2e-"))
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.doors = self.root / "DOORS"
+        self.doors.mkdir()
+
+    def env(self, dromika="C:\\DOORS\\", **extra):
+        values = {} if dromika is None else {"DROMIKA": dromika}
+        values.update(extra)
+        return base_env(self.root, values)
+
+    def terminal(self, dromika="C:\\DOORS\\", cwd=None, args=(), typed_ahead=b"", env=None,
+                 stdin=None, prefill=False):
+        term = Terminal(cwd or self.root, env or self.env(dromika), args, typed_ahead, stdin,
+                        prefill)
+        self.addCleanup(term.close)
+        return term
+
+    def announced(self, term, timeout=5.0):
+        """Waits for the announcement with the cursor below it, then lets the pause begin."""
+        term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT and t.cursor() == (2, 1), timeout)
+        time.sleep(0.15)
+
+    def old_file(self, path, content=None, age=100000):
+        """An existing script with old bytes and an old modification time; its (bytes, mtime)."""
+        content = content if content is not None else b"OLD CONTENT\r\n" * 100
+        path.write_bytes(content)
+        when = time.time() - age
+        os.utime(path, (when, when))
+        return content, path.stat().st_mtime_ns
+
+    def assert_kept(self, path, before):
+        content, mtime = before
+        self.assertEqual(path.read_bytes(), content, f"{path.name} changed")
+        self.assertEqual(path.stat().st_mtime_ns, mtime, f"{path.name} touched")
+
+    def assert_scripts(self, directory, expected, names=SCRIPT_NAMES):
+        for name in names:
+            self.assertEqual((directory / name).read_bytes(), expected[name], name)
+
+    def listing(self, directory=None):
+        top = directory or self.root
+        return sorted(str(p.relative_to(top)) for p in top.rglob("*"))

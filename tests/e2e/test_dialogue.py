@@ -1,0 +1,210 @@
+"""The dialogue at existing scripts on a terminal: screen rows, answers, kept and replaced files."""
+
+import unittest
+
+import harness as h
+from harness import ANNOUNCEMENT, PROMPT, REDO, SCRIPT_NAMES
+
+
+def screen_of(lines):
+    """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
+    shown = lines[-24:]
+    return shown + [""] * (25 - len(shown))
+
+
+def wait_prompt(term, count, timeout=5.0):
+    """Waits until the count-th question is written and waits for its answer."""
+    marker = PROMPT.encode()
+    term.wait_for(lambda t: t.output.count(marker) >= count and t.cursor()[1] == len(PROMPT) + 1,
+                  timeout)
+
+
+class ExampleDialogue(h.Case):
+    def test_two_existing_scripts_answered_n_then_n_comma_y_then_y(self):
+        doors = self.doors
+        rungames = self.old_file(doors / "RUNGAMES.BAT")
+        self.old_file(doors / "EXTRH.BAT", b"HSLINK OLD\r\n" * 60)
+        inode = (doors / "EXTRH.BAT").stat().st_ino
+        expected = h.golden("doors")
+        term = self.terminal("C:\\DOORS\\")
+        self.announced(term)
+        term.send("n")  # ends the pause and is the first key of the first answer
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "n" and t.cursor() == (4, 31))
+        self.assertEqual(term.rows()[:3], [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!"])
+        term.send("\r")
+        wait_prompt(term, 2)
+        self.assertEqual(term.cursor(), (7, 30))
+        # Between the questions entries 2 to 4 are written, and nothing after entry 5 yet.
+        self.assert_scripts(doors, expected, ["EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT"])
+        self.assertEqual((doors / "EXTRH.BAT").read_bytes(), b"HSLINK OLD\r\n" * 60)
+        self.assertFalse((doors / "EXTRX.BAT").exists())
+        term.send("n,y\r")
+        wait_prompt(term, 3)
+        self.assertEqual(term.cursor(), (10, 30))
+        term.send("y\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows(), screen_of([
+            ANNOUNCEMENT, "",
+            "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", "",
+            "C:\\DOORS\\EXTRH.BAT Exists!", PROMPT + "n,y", "",
+            REDO, PROMPT + "y", "",
+        ]), term.dump())
+        self.assertEqual(term.cursor(), (11, 1))
+        self.assert_kept(doors / "RUNGAMES.BAT", rungames)
+        self.assertEqual((doors / "EXTRH.BAT").read_bytes(), expected["EXTRH.BAT"])
+        self.assertEqual(len(expected["EXTRH.BAT"]), 135)
+        self.assertEqual((doors / "EXTRH.BAT").stat().st_ino, inode, "replaced, not re-created")
+        self.assert_scripts(doors, expected, SCRIPT_NAMES[1:4] + SCRIPT_NAMES[5:])
+        self.assertEqual(sorted(p.name for p in doors.iterdir()), sorted(SCRIPT_NAMES))
+
+
+class SilentCreation(h.Case):
+    def check_silent(self, dromika, directory, which):
+        term = self.terminal(dromika)
+        self.announced(term)
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows(), screen_of([ANNOUNCEMENT, ""]), term.dump())
+        self.assertEqual(term.cursor(), (2, 1))
+        expected = h.golden(which)
+        self.assert_scripts(directory, expected)
+        self.assertEqual(term.bells(), 0)
+        return expected
+
+    def test_all_eight_created_in_the_game_directory(self):
+        expected = self.check_silent("C:\\DOORS\\", self.doors, "doors")
+        sizes = [len(expected[name]) for name in SCRIPT_NAMES]
+        self.assertEqual(sizes, [659 + 2 * 9] + h.UPLOAD_SIZES)
+        self.assertEqual(self.listing(), ["DOORS"] + [f"DOORS/{n}" for n in sorted(SCRIPT_NAMES)])
+
+    def test_all_eight_created_in_the_current_directory(self):
+        expected = self.check_silent("DOORS", self.root, "empty")
+        self.assertEqual(len(expected["RUNGAMES.BAT"]), 659)
+        self.assertEqual(self.listing(), sorted(["DOORS"] + SCRIPT_NAMES))
+
+
+class AnswerTable(h.Case):
+    # (typed line, the existing RUNGAMES.BAT is kept)
+    CASES = [
+        ("", False),
+        ("y", False),
+        ("Y", False),
+        ("yes", False),
+        ("n", True),
+        ("N", True),
+        ("   n  ", True),
+        ("no", False),
+        ("NO", False),
+        ('"n"', True),
+        ('" n"', False),
+        ('"n', True),
+        ("x", False),
+        ('  "N"   ', True),
+        ('"n,y"', False),
+        ("nn", False),
+    ]
+
+    def test_answers(self):
+        for typed, kept in self.CASES:
+            with self.subTest(typed=typed):
+                self.setUp()
+                self.check_answer(typed, kept)
+
+    def check_answer(self, typed, kept):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        expected = h.golden("doors")
+        term = self.terminal()
+        self.announced(term)
+        term.send(typed + "\r" if typed else "\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows()[2:5],
+                         ["C:\\DOORS\\RUNGAMES.BAT Exists!", (PROMPT + typed).rstrip(), ""],
+                         term.dump())
+        self.assertEqual(term.cursor(), (5, 1))
+        if kept:
+            self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        else:
+            self.assert_scripts(self.doors, expected, ["RUNGAMES.BAT"])
+        self.assert_scripts(self.doors, expected, SCRIPT_NAMES[1:])
+
+
+class RedoFromStart(h.Case):
+    # (lines typed, the last one accepted; the existing RUNGAMES.BAT is kept)
+    CASES = [
+        (["n,y", "n"], True),
+        (['"n"x', "y"], False),
+        (["n,n", "y"], False),
+        (['"n",', "N"], True),
+        ([",", "n"], True),
+        (["n,y", "y,n", ""], False),
+    ]
+
+    def test_refused_lines_ask_again(self):
+        for lines, kept in self.CASES:
+            with self.subTest(lines=lines):
+                self.setUp()
+                self.check_redo(lines, kept)
+
+    def check_redo(self, lines, kept):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        transcript = [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!"]
+        for number, line in enumerate(lines, 1):
+            if number > 1:
+                wait_prompt(term, number)
+            term.send(line + "\r")
+            transcript.append((PROMPT + line).rstrip())
+            if number < len(lines):
+                transcript += ["", REDO]
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
+        self.assertEqual(term.cursor(), (len(transcript) + 1, 1))
+        if kept:
+            self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        else:
+            self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
+
+
+class AllEightExist(h.Case):
+    def run_answers(self, answers):
+        befores = {name: self.old_file(self.doors / name) for name in SCRIPT_NAMES}
+        inodes = {name: (self.doors / name).stat().st_ino for name in SCRIPT_NAMES}
+        term = self.terminal()
+        self.announced(term)
+        transcript = [ANNOUNCEMENT]
+        for number, (name, answer) in enumerate(zip(SCRIPT_NAMES, answers), 1):
+            if number > 1:
+                wait_prompt(term, number)
+            term.send(answer + "\r")
+            transcript += ["", f"C:\\DOORS\\{name} Exists!", (PROMPT + answer).rstrip()]
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
+        self.assertEqual(term.cursor(), (24, 1))
+        self.assertEqual(term.output.count(PROMPT.encode()), 8)
+        return befores, inodes
+
+    def test_enter_eight_times_replaces_all_and_scrolls(self):
+        _, inodes = self.run_answers([""] * 8)
+        self.assert_scripts(self.doors, h.golden("doors"))
+        for name in SCRIPT_NAMES:
+            self.assertEqual((self.doors / name).stat().st_ino, inodes[name], name)
+
+    def test_n_everywhere_keeps_every_file(self):
+        befores, _ = self.run_answers(["n", "N"] * 4)
+        for name in SCRIPT_NAMES:
+            self.assert_kept(self.doors / name, befores[name])
+
+    def test_each_answer_decides_its_own_file(self):
+        answers = ["y", "n", "", "N", "yes", "no", '"n"', "x"]
+        befores, _ = self.run_answers(answers)
+        expected = h.golden("doors")
+        for name, answer in zip(SCRIPT_NAMES, answers):
+            if answer in ("n", "N", '"n"'):
+                self.assert_kept(self.doors / name, befores[name])
+            else:
+                self.assert_scripts(self.doors, expected, [name])
+
+
+if __name__ == "__main__":
+    unittest.main()

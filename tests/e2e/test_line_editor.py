@@ -1,0 +1,144 @@
+"""The answer's line editor driven through a real terminal: keys, echo, bell and the length limit."""
+
+import time
+import unittest
+
+import harness as h
+from harness import KEY, PROMPT, ctrl
+
+K = KEY
+
+
+class LineEditor(h.Case):
+    # (name, keys sent one after another, text left after the prompt, file kept, bells)
+    CASES = [
+        ("overwrite mode", [b"x", K["Home"], b"n"], "n", True, 0),
+        ("insert mode", [b"x", K["Home"], K["Ins"], b"n"], "nx", False, 0),
+        ("Ctrl-R toggles insert", [b"x", K["Home"], ctrl("R"), b"n"], "nx", False, 0),
+        ("Ins twice is overwrite", [b"x", K["Home"], K["Ins"], K["Ins"], b"n"], "n", True, 0),
+        ("Home ends insert mode", [b"n", K["Ins"], K["Home"], b"n"], "n", True, 0),
+        ("Right ends insert mode", [b"ab", K["Home"], K["Ins"], K["Right"], b"n"], "an", False, 0),
+        ("Del under the cursor", [b"xn", K["Home"], K["Del"]], "n", True, 0),
+        ("Del at the end", [b"n", K["Del"]], "n", True, 0),
+        ("Backspace", [b"nx", K["Backspace"]], "n", True, 0),
+        ("Ctrl-H", [b"nx", ctrl("H")], "n", True, 0),
+        ("Backspace at the start", [b"yn", K["Home"], K["Backspace"]], "n", True, 0),
+        ("Esc erases the line", [b"yes", K["Esc"], b"n"], "n", True, 0),
+        ("Ctrl-U erases the line", [b"yes", ctrl("U"), b"n"], "n", True, 0),
+        ("Ctrl-End", [b"nyes", K["Left"], K["Left"], K["Left"], K["CtrlEnd"]], "n", True, 0),
+        ("Ctrl-E", [b"nyes", K["Left"], K["Left"], K["Left"], ctrl("E")], "n", True, 0),
+        ("Left at the start", [b"y", K["Home"], K["Left"], b"n"], "n", True, 0),
+        ("Right moves over", [b"xn", K["Home"], K["Right"], K["Backspace"]], "n", True, 0),
+        ("Right at the end types a blank", [b"n", K["Right"], b"n"], "n n", False, 0),
+        ("End", [b"yn", K["Home"], K["End"], K["Backspace"]], "y", False, 0),
+        ("Ctrl-K and Ctrl-N", [b"yn", ctrl("K"), ctrl("N"), K["Backspace"]], "y", False, 0),
+        ("Ctrl-Left", [b"n xyz", K["CtrlLeft"], K["CtrlEnd"]], "n", True, 0),
+        ("Ctrl-B", [b"n xyz", ctrl("B"), ctrl("E")], "n", True, 0),
+        ("Ctrl-Right", [b"n yz", K["Home"], K["CtrlRight"], K["CtrlEnd"]], "n", True, 0),
+        ("Ctrl-F", [b"n yz", K["Home"], ctrl("F"), K["CtrlEnd"]], "n", True, 0),
+        ("Ctrl-Left skips non-word", [b"ab..cd", K["CtrlLeft"], K["CtrlLeft"], b"n"], "nb..cd",
+         False, 0),
+        ("Tab", [K["Tab"], b"n"], " " * 8 + "n", True, 0),
+        ("Tab counts from the line start", [b"ab", K["Tab"], b"n"], "ab" + " " * 6 + "n", False, 0),
+        ("Up sounds the bell", [b"n", K["Up"]], "n", True, 1),
+        ("Down and Ctrl-Home sound the bell", [b"n", K["Down"], K["CtrlHome"]], "n", True, 2),
+        ("Ctrl-G sounds the bell", [b"n", ctrl("G")], "n", True, 1),
+        ("Ctrl-L sounds the bell", [b"n", ctrl("L")], "n", True, 1),
+        ("F keys change nothing", [b"n", K["F1"], K["F5"], K["F12"]], "n", True, 0),
+        ("Ctrl-J and Ctrl-T change nothing", [b"n", b"\n", ctrl("T")], "n", True, 0),
+        ("Ctrl-A goes into the line", [b"n", ctrl("A")], None, False, 0),
+        ("Ctrl-Z goes into the line", [b"n", ctrl("Z")], None, False, 0),
+        ("Ctrl-S goes into the line", [b"n", ctrl("S")], None, False, 0),
+        ("Ctrl-Q goes into the line", [b"n", ctrl("Q")], None, False, 0),
+        ("Ctrl-V goes into the line", [b"n", ctrl("V")], None, False, 0),
+        ("Ctrl-O goes into the line", [b"n", ctrl("O")], None, False, 0),
+        ("Ctrl-D goes into the line", [b"n", ctrl("D")], None, False, 0),
+        ("Ctrl-backslash is Right", [b"n", b"\x1c", b"n"], "n n", False, 0),
+        ("Ctrl-right-bracket is Left", [b"xn", b"\x1d", b"\x1d", K["Del"]], "n", True, 0),
+    ]
+
+    def test_keys(self):
+        for name, keys, shown, kept, bells in self.CASES:
+            with self.subTest(name):
+                self.setUp()
+                self.check_keys(keys, shown, kept, bells)
+
+    def type_keys(self, term, keys):
+        for key in keys:
+            term.send(key)
+            # A lone Esc is told from a key sequence by a gap after it.
+            time.sleep(0.4 if key == K["Esc"] else 0.08)
+            term.pump(0)
+
+    def check_keys(self, keys, shown, kept, bells):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        mark = len(term.output)
+        term.send(keys[0])  # ends the pause and is the first key of the answer
+        term.wait_for(lambda t: t.rows()[3].startswith(PROMPT.rstrip()) and t.cursor()[0] == 4)
+        self.type_keys(term, keys[1:])
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        if shown is not None:
+            self.assertEqual(term.rows()[3], (PROMPT + shown).rstrip(), term.dump())
+        self.assertEqual(term.cursor(), (5, 1))
+        self.assertEqual(term.bells(mark), bells)
+        if kept:
+            self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        else:
+            self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
+
+
+class LengthLimit(h.Case):
+    def start(self, text):
+        """The question for RUNGAMES.BAT with `text` typed and echoed."""
+        self.before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        self.mark = len(term.output)
+        term.send(text)
+        end = len(PROMPT) + len(text)
+        term.wait_for(lambda t: t.cursor() == (4 + end // 80, end % 80 + 1))
+        return term
+
+    def finish(self, term, bells, last_row):
+        time.sleep(0.2)
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.bells(self.mark), bells)
+        self.assertEqual(term.cursor(), (last_row + 1, 1), term.dump())
+        self.assert_kept(self.doors / "RUNGAMES.BAT", self.before)
+
+    def test_256th_character_rings_and_is_not_taken(self):
+        term = self.start(" " * 254 + "n")
+        term.send("x")
+        self.finish(term, 1, 7)
+        # The answer wraps over four rows; the n stands last on the fourth.
+        self.assertEqual(term.rows()[3], PROMPT.rstrip())
+        self.assertEqual(term.rows()[6], " " * 43 + "n")
+
+    def test_insert_at_the_limit_rings(self):
+        term = self.start(" " * 254 + "n")
+        term.send(K["Home"])
+        time.sleep(0.1)
+        term.send(K["Ins"])
+        time.sleep(0.1)
+        term.send("x")
+        # Enter with the cursor at the start: the row below the prompt's.
+        self.finish(term, 1, 4)
+
+    def test_a_group_that_would_pass_the_limit_is_refused_whole(self):
+        term = self.start(" " * 249 + "n")
+        term.send("yyyyyy")  # one group of six keys: 256 characters
+        self.finish(term, 1, 7)
+        self.assertEqual(term.rows()[6], " " * 38 + "n")
+
+    def test_a_group_that_fits_is_taken(self):
+        term = self.start(" " * 249 + "n")
+        term.send(" " * 5)
+        self.finish(term, 0, 7)
+
+
+if __name__ == "__main__":
+    unittest.main()

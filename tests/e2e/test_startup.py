@@ -1,0 +1,195 @@
+"""Start-up on a terminal: the missing-variable report, the announcement, both pauses, type-ahead."""
+
+import subprocess
+import sys
+import time
+import unittest
+
+import harness as h
+from harness import ANNOUNCEMENT, MISSING_REPORT, PROMPT, SCRIPT_NAMES
+
+
+def blank_screen_below(rows, first):
+    return all(row == "" for row in rows[first - 1:])
+
+
+class MissingVariable(h.Case):
+    # Environments in which no entry is named exactly DROMIKA with a value.
+    CASES = [
+        ("absent", {}),
+        ("empty", {"DROMIKA": ""}),
+        ("small letters", {"dromika": "C:\\DOORS\\"}),
+        ("mixed case", {"Dromika": "C:\\DOORS\\"}),
+        ("longer name", {"DROMIKAX": "C:\\DOORS\\"}),
+        ("blank before the equals sign", {"DROMIKA ": "C:\\DOORS\\"}),
+    ]
+
+    def test_report_and_nothing_touched(self):
+        for name, entries in self.CASES:
+            with self.subTest(name):
+                self.setUp()
+                self.check_report(entries)
+
+    def check_report(self, entries):
+        kept = self.old_file(self.doors / "RUNGAMES.BAT")
+        listing = self.listing()
+        term = self.terminal(env=h.base_env(self.root, entries), prefill=True)
+        term.wait_for(lambda t: t.rows()[2] == MISSING_REPORT[2] and t.cursor() == (4, 1))
+        self.assertEqual(term.rows()[:3], MISSING_REPORT)
+        self.assertTrue(blank_screen_below(term.rows(), 4), term.dump())
+        self.assertEqual(term.bells(), 1)
+        time.sleep(0.2)
+        sent = time.monotonic()
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertLess(time.monotonic() - sent, 1.5, "a key ends the 5-second pause")
+        self.assertEqual(term.cursor(), (4, 1))
+        self.assertEqual(term.rows()[:3], MISSING_REPORT)
+        self.assertEqual(term.bells(), 1)
+        self.assertEqual(term.pending_input(), b"x", "the pause takes no key")
+        self.assertEqual(self.listing(), listing)
+        self.assert_kept(self.doors / "RUNGAMES.BAT", kept)
+
+    def test_pause_lasts_five_seconds_without_a_key(self):
+        term = self.terminal(None)
+        term.wait_for(lambda t: t.rows()[2] == MISSING_REPORT[2])
+        shown = time.monotonic()
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertGreater(time.monotonic() - shown, 4.7)
+        self.assertLess(time.monotonic() - shown, 7.0)
+        self.assertEqual(self.listing(), ["DOORS"])
+
+
+class Announcement(h.Case):
+    def test_screen_cleared_in_light_grey_on_black(self):
+        term = self.terminal(prefill=True)
+        self.announced(term)
+        self.assertEqual(term.rows()[0], ANNOUNCEMENT)
+        self.assertTrue(blank_screen_below(term.rows(), 2), term.dump())
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        for y in range(h.ROWS):
+            for x in range(h.COLS):
+                cell = term.screen.buffer[y][x]
+                self.assertIn(cell.fg, ("default", "white"), (y + 1, x + 1))
+                self.assertIn(cell.bg, ("default", "black"), (y + 1, x + 1))
+
+    def test_pause_lasts_two_seconds_without_a_key(self):
+        term = self.terminal()
+        term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT)
+        shown = time.monotonic()
+        self.assertEqual(term.wait_exit(), 0)
+        elapsed = time.monotonic() - shown
+        self.assertGreater(elapsed, 1.8)
+        self.assertLess(elapsed, 3.5)
+        self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_a_key_ends_the_pause_and_stays_unread(self):
+        term = self.terminal()
+        self.announced(term)
+        sent = time.monotonic()
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertLess(time.monotonic() - sent, 1.2)
+        self.assertEqual(term.pending_input(), b"x")
+        self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_a_key_typed_before_the_start_does_not_shorten_the_pause(self):
+        term = self.terminal(typed_ahead=b"x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertGreater(time.monotonic() - term.started, 1.8)
+        self.assertEqual(term.pending_input(), b"x")
+        self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_a_key_typed_before_the_start_is_the_first_key_of_the_answer(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal(typed_ahead=b"n")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "n")
+        self.assertGreater(time.monotonic() - term.started, 1.8)
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+
+    def test_answer_typed_during_the_pause_answers_the_first_question(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        sent = time.monotonic()
+        term.send("n\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertLess(time.monotonic() - sent, 1.5)
+        self.assertEqual(term.rows()[1:5],
+                         ["", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", ""])
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
+
+    def test_terminal_modes_restored(self):
+        self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        term.send("y\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.terminal_modes(), term.modes_before)
+
+
+class Arguments(h.Case):
+    def test_arguments_change_nothing(self):
+        for args in (["/Y"], ["C:\\ELSEWHERE\\", "--help", "-n"], ["N"]):
+            with self.subTest(args=args):
+                self.setUp()
+                before = self.old_file(self.doors / "RUNGAMES.BAT")
+                term = self.terminal(args=args)
+                self.announced(term)
+                term.send("n\r")
+                self.assertEqual(term.wait_exit(), 0)
+                self.assertEqual(term.rows()[:5], [
+                    ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", ""])
+                self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+                self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
+
+
+# Starts a program with an environment list given entry by entry, duplicates and all.
+EXEC_WITH_ENTRIES = """
+import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+def strings(items):
+    array = (ctypes.c_char_p * (len(items) + 1))(*[i.encode('latin-1') for i in items], None)
+    return array
+path = sys.argv[1]
+libc.execve(path.encode(), strings([path]), strings(sys.argv[2:]))
+sys.exit('execve failed: %d' % ctypes.get_errno())
+"""
+
+
+class EnvironmentEntries(h.Case):
+    # (entries in order, directory below the working directory that receives the scripts)
+    CASES = [
+        (["DROMIKAX=WRONG\\", "dromika=WRONG\\", "DROMIKA=DOORS\\", "DROMIKA=OTHER\\"], "DOORS"),
+        (["DROMIKA=", "DROMIKA=OTHER\\"], None),
+        (["DROMIKA=DOORS\\=X"], "DOORS"),
+        (["DROMIKA=OTHER\\NOTES.TXT"], "OTHER"),
+    ]
+
+    def test_first_entry_named_exactly_dromika(self):
+        for entries, target in self.CASES:
+            with self.subTest(entries=entries):
+                self.setUp()
+                for name in ("WRONG", "OTHER"):
+                    (self.root / name).mkdir()
+                proc = subprocess.run(
+                    [sys.executable, "-c", EXEC_WITH_ENTRIES, h.updater_path(), "PATH=/usr/bin",
+                     *entries], cwd=self.root, stdin=subprocess.DEVNULL,
+                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                made = [p for p in self.listing() if p.endswith(".BAT")]
+                if target is None:
+                    self.assertEqual(made, [])
+                    self.assertIn(h.MISSING_REPORT[0].encode(), proc.stdout)
+                else:
+                    self.assertEqual(made, sorted(f"{target}/{n}" for n in SCRIPT_NAMES))
+                    files = h.expected_scripts(target + "\\")
+                    self.assert_scripts(self.root / target, files)
+
+
+if __name__ == "__main__":
+    unittest.main()
