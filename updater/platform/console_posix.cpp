@@ -1,0 +1,382 @@
+// The console on a terminal: raw keyboard bytes decoded to PC keys, and a 25-row DOS text
+// screen kept as a model and drawn with VT100 sequences.
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "keys_posix.h"
+
+namespace {
+
+// How long the rest of a key sequence may take to follow its ESC.
+constexpr int SequenceWaitMs = 50;
+constexpr size_t QueueMax = 32;
+constexpr size_t OutputFlushAt = 4096;
+
+struct Terminal {
+  bool started;
+  bool stdin_tty;
+  bool stdout_tty;
+  bool input_saved;
+  bool output_saved;
+  termios input_modes;
+  termios output_modes;
+  bool region_set;  // the scroll region and colours of ScreenClear are in force
+  bool utf8;
+};
+
+struct Screen {
+  int width;
+  int height;
+  ScreenPos cursor;
+  unsigned scrolls;
+};
+
+Terminal terminal;
+Screen screen{80, 25, {1, 1}, 0};
+std::string output;             // screen bytes not yet written
+unsigned char queue[QueueMax];  // keyboard bytes read but not yet decoded
+size_t queued;
+volatile sig_atomic_t break_latched;
+volatile sig_atomic_t breaks_latch;  // from the first pause on
+
+// Safe in a signal handler, as is everything RestoreTerminal calls.
+void WriteAll(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    ssize_t n = write(fd, bytes, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
+}
+
+size_t PutNumber(char* out, int value) {
+  char digits[12];
+  size_t n = 0;
+  do digits[n++] = static_cast<char>('0' + value % 10);
+  while ((value /= 10) > 0);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
+
+// ESC [ a ; b final
+size_t PutSequence(char* out, int a, int b, char final) {
+  size_t n = 0;
+  out[n++] = 27;
+  out[n++] = '[';
+  n += PutNumber(out + n, a);
+  out[n++] = ';';
+  n += PutNumber(out + n, b);
+  out[n++] = final;
+  return n;
+}
+
+void EmitSequence(int a, int b, char final) {
+  char sequence[32];
+  output.append(sequence, PutSequence(sequence, a, b, final));
+}
+
+void Flush() {
+  WriteAll(1, output.data(), output.size());
+  output.clear();
+}
+
+// Gives the terminal back as it was found, the cursor where the screen model has it.
+void RestoreTerminal() {
+  if (terminal.region_set) {
+    char reset[48] = "\x1b[r";
+    size_t n = 3 + PutSequence(reset + 3, screen.cursor.row, screen.cursor.col, 'H');
+    std::memcpy(reset + n, "\x1b[0m", 4);
+    WriteAll(1, reset, n + 4);
+    terminal.region_set = false;
+  }
+  if (terminal.input_saved) tcsetattr(0, TCSADRAIN, &terminal.input_modes);
+  if (terminal.output_saved) tcsetattr(1, TCSADRAIN, &terminal.output_modes);
+  terminal.input_saved = terminal.output_saved = false;
+}
+
+void RestoreAndDie(int signal_number) {
+  RestoreTerminal();
+  raise(signal_number);  // the default action is back (SA_RESETHAND)
+}
+
+void LatchBreak(int) {
+  if (breaks_latch) break_latched = 1;
+}
+
+bool Ignored(int signal_number) {
+  struct sigaction current;
+  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// Ends that the process does not choose still put the terminal back; what the caller of the
+// program chose to ignore stays ignored.
+void CatchEnds() {
+  const int ends[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = RestoreAndDie;
+  action.sa_flags = SA_RESETHAND | SA_NODEFER;
+  for (int signal_number : ends)
+    if (!Ignored(signal_number)) sigaction(signal_number, &action, nullptr);
+}
+
+// With ISIG off a SIGINT comes only from outside: it is the Ctrl-Break. No SA_RESTART, so that
+// it cuts a wait short.
+void CatchBreak() {
+  if (Ignored(SIGINT)) return;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = LatchBreak;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+// Every key arrives as its bytes: no echo, no line editing, no signals, no flow control, Enter
+// as CR. The core writes CR LF itself, so output goes unchanged.
+void TakeKeyboard() {
+  if (tcgetattr(0, &terminal.input_modes) != 0) return;
+  termios raw = terminal.input_modes;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  terminal.input_saved = tcsetattr(0, TCSANOW, &raw) == 0;
+}
+
+bool SameTerminal() {
+  struct stat in, out;
+  return fstat(0, &in) == 0 && fstat(1, &out) == 0 && in.st_rdev == out.st_rdev;
+}
+
+// A screen on a terminal other than the keyboard's still needs its output unchanged.
+void TakeScreen() {
+  if (terminal.input_saved && SameTerminal()) return;
+  if (tcgetattr(1, &terminal.output_modes) != 0) return;
+  termios raw = terminal.output_modes;
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  terminal.output_saved = tcsetattr(1, TCSANOW, &raw) == 0;
+}
+
+// The DOS screen is 80x25; a smaller terminal gets a smaller one.
+void MeasureScreen() {
+  const char* term = getenv("TERM");
+  winsize size;
+  if (term == nullptr || term[0] == 0 || ioctl(1, TIOCGWINSZ, &size) != 0) return;
+  if (size.ws_col > 0 && size.ws_col < 80) screen.width = size.ws_col;
+  if (size.ws_row > 1 && size.ws_row < 25) screen.height = size.ws_row;
+}
+
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = getenv(name);
+    if (value == nullptr || value[0] == 0) continue;
+    return strcasestr(value, "UTF-8") != nullptr || strcasestr(value, "UTF8") != nullptr;
+  }
+  return false;
+}
+
+void LineFeed() {
+  output += '\n';
+  if (screen.cursor.row == screen.height - 1)
+    ++screen.scrolls;  // the terminal scrolls the region
+  else if (screen.cursor.row < screen.height)
+    ++screen.cursor.row;
+}
+
+void ShowGlyph(unsigned char byte) {
+  if (byte >= 32 && byte < 127)
+    output += static_cast<char>(byte);
+  else if (terminal.utf8 || byte == 0)
+    output += Cp437Glyph(byte);
+  else
+    output += '?';
+  if (++screen.cursor.col <= screen.width) return;
+  // As on DOS the cursor moves on at once; the terminal must not keep a pending wrap of its own.
+  output += '\r';
+  screen.cursor.col = 1;
+  LineFeed();
+}
+
+int BytesWaiting() {
+  int count = 0;
+  if (!terminal.stdin_tty || ioctl(0, FIONREAD, &count) != 0) return 0;
+  return count;
+}
+
+long MillisecondsSince(const timespec& start) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+}
+
+void Drop(size_t count) {
+  std::memmove(queue, queue + count, queued - count);
+  queued -= count;
+}
+
+enum Wait { GotByte, TimedOut, Interrupted, InputEnded };
+
+// Waits for one more keyboard byte and queues it. SIGINT is let in only inside ppoll, so a
+// break cannot slip in between the check and the wait.
+Wait WaitForByte(int timeout_ms) {
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  Wait result = Interrupted;
+  pollfd input{0, POLLIN, 0};
+  timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
+  int ready = break_latched ? -1 : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
+  if (ready == 0) result = TimedOut;
+  if (ready > 0) {
+    ssize_t n = read(0, queue + queued, 1);
+    if (n == 1) ++queued;
+    result = n == 1                                           ? GotByte
+             : (n < 0 && (errno == EINTR || errno == EAGAIN)) ? Interrupted
+                                                              : InputEnded;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return result;
+}
+
+}  // namespace
+
+void ConsoleStart() {
+  if (terminal.started) return;
+  terminal.started = true;
+  terminal.stdin_tty = isatty(0) == 1;
+  terminal.stdout_tty = isatty(1) == 1;
+  terminal.utf8 = LocaleIsUtf8();
+  if (terminal.stdout_tty) MeasureScreen();
+  CatchEnds();
+  CatchBreak();
+  if (terminal.stdin_tty) TakeKeyboard();
+  if (terminal.stdout_tty) TakeScreen();
+  atexit(ConsoleFinish);
+}
+
+void ConsoleFinish() {
+  Flush();
+  RestoreTerminal();
+}
+
+bool StdinIsConsole() { return terminal.started ? terminal.stdin_tty : isatty(0) == 1; }
+
+bool StdoutIsConsole() { return terminal.started ? terminal.stdout_tty : isatty(1) == 1; }
+
+int ScreenWidth() { return screen.width; }
+
+void ScreenClear() {
+  output += "\x1b[0;37;40m\x1b[2J";
+  EmitSequence(1, screen.height - 1, 'r');  // rows 1 to 24 scroll, the last row stays
+  output += "\x1b[H";
+  screen.cursor = ScreenPos{1, 1};
+  terminal.region_set = true;
+}
+
+void ScreenPut(char c) {
+  unsigned char byte = static_cast<unsigned char>(c);
+  if (byte == '\r') {
+    output += '\r';
+    screen.cursor.col = 1;
+  } else if (byte == '\n') {
+    LineFeed();
+  } else if (byte == 7) {
+    output += '\a';
+  } else {
+    ShowGlyph(byte);
+  }
+  if (output.size() >= OutputFlushAt) Flush();
+}
+
+ScreenPos ScreenCursor() { return screen.cursor; }
+
+void ScreenSetCursor(ScreenPos pos) {
+  if (pos.row < 1) pos.row = 1;
+  if (pos.row > screen.height) pos.row = screen.height;
+  if (pos.col < 1) pos.col = 1;
+  if (pos.col > screen.width) pos.col = screen.width;
+  EmitSequence(pos.row, pos.col, 'H');
+  screen.cursor = pos;
+}
+
+unsigned ScreenScrolls() { return screen.scrolls; }
+
+void StdoutWrite(const char* bytes, size_t count) {
+  Flush();
+  WriteAll(1, bytes, count);
+}
+
+// Only bytes that arrive during the pause end it; nothing is read.
+void Pause(unsigned seconds) {
+  Flush();
+  breaks_latch = 1;
+  bool broke_before = break_latched;
+  int waiting = BytesWaiting();
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  while (MillisecondsSince(start) < static_cast<long>(seconds) * 1000L) {
+    if (BytesWaiting() > waiting || (break_latched && !broke_before)) return;
+    timespec step{0, 10 * 1000000L};
+    nanosleep(&step, nullptr);
+  }
+}
+
+bool KeyWaiting() { return break_latched || queued > 0 || BytesWaiting() > 0; }
+
+// A keyboard that is gone (end of input, a hang-up) reads as Ctrl-Break: the run ends without
+// touching another file.
+Key ReadKey() {
+  Flush();
+  for (;;) {
+    if (TakeBreak()) return KeyCtrlBreak;
+    KeyDecoded key = DecodeKey(queue, queued, queued == QueueMax, terminal.utf8);
+    if (key.used > 0) {
+      Drop(key.used);
+      return key.key;
+    }
+    Wait wait = WaitForByte(queued > 0 ? SequenceWaitMs : -1);
+    if (wait == InputEnded && queued == 0) return KeyCtrlBreak;
+    if (wait == TimedOut || wait == InputEnded) {
+      key = DecodeKey(queue, queued, true, terminal.utf8);
+      Drop(key.used);
+      return key.key;
+    }
+  }
+}
+
+void DiscardTypeAhead() {
+  if (terminal.stdin_tty) tcflush(0, TCIFLUSH);
+  queued = 0;
+}
+
+bool TakeBreak() {
+  if (!break_latched) return false;
+  break_latched = 0;
+  return true;
+}
+
+int ReadStdinByte() {
+  Flush();
+  unsigned char byte;
+  for (;;) {
+    ssize_t n = read(0, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}

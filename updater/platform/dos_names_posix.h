@@ -1,0 +1,58 @@
+// DOS drives, 8.3 names and file attributes on the host's directories.
+#pragma once
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+constexpr unsigned DosReadOnly = 0x01;
+constexpr unsigned DosHidden = 0x02;
+constexpr unsigned DosSystem = 0x04;
+constexpr unsigned DosDirectory = 0x10;
+
+// The host directory behind a drive letter (either case): DOSDRIVE_<letter> when set, the
+// working directory for C: otherwise; "" when the letter names no existing directory.
+std::string DriveRoot(char drive);
+
+// The drive's current directory as DOS names it: "" at the root, "BBS\NODE1". Only C: can have
+// one below its root: the working directory, when it lies inside C:. False when the drive does
+// not exist or the working directory's path below C: holds a name DOS cannot give.
+bool DriveCurrentDirectory(char drive, std::string* out);
+
+// A host name that DOS can see: 1 to 8 name characters, an optional dot and 1 to 3 extension
+// characters, none that DOS refuses in a name.
+bool IsDosName(const std::string& name);
+// A name as DOS spells it: small letters a to z made capitals.
+std::string DosSpelling(const std::string& name);
+
+// The host names in `dir` that DOS can see, sorted; an errno on failure.
+int ListDosNames(const std::string& dir, std::vector<std::string>* names);
+// The host entry of `dir` that DOS calls `dos_name`: the one spelt exactly so, else the first
+// that matches without regard to case. `directories_only` skips entries that are not directories.
+// 0 and the host name, ENOENT when none matches, or another errno.
+int FindDosName(const std::string& dir, const std::string& dos_name, bool directories_only,
+                std::string* host_name);
+
+// Where a qualified DOS path ("C:\DIR\NAME.EXT") lies on the host.
+struct HostPath {
+  int error;         // 0, or the error number that refuses the path
+  std::string path;  // the host path; for a missing last name, the DOS name in its directory
+  bool exists;       // the last name was found in its directory
+};
+// Resolves the directories of the path and looks up its last name.
+HostPath ResolveDosPath(const char* dos_path);
+// Resolves every name of the path as a directory.
+HostPath ResolveDosDirectory(const std::string& dos_path);
+
+// The read-only, hidden, system and directory attributes of an entry: from the user.DOSATTRIB
+// extended attribute, from the FAT driver on a vfat mount, and read-only for a file without any
+// write permission bit.
+unsigned DosAttributes(const std::string& host_path, const struct stat& st);
+// The number at the start of a user.DOSATTRIB value: "0x21" or "33"; what follows is ignored.
+unsigned ParseDosAttrib(const char* text, size_t length);
+
+// The error number of a failing host call with `err` as errno.
+int DosErrorOf(int err);
+// A failure of the drive itself rather than a refusal of the name.
+bool IsDriveFailure(int error);
