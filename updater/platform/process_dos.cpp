@@ -2,13 +2,11 @@
 #include <cstdint>
 
 #include "../../dos/far_memory.h"
+#include "../../dos/start.h"
 #include "../environment.h"
 #include "console.h"
 #include "dos_call_dos.h"
 #include "process.h"
-
-// The end of the program's BSS, from the linker script.
-extern "C" char _end[];
 
 namespace {
 
@@ -54,10 +52,10 @@ Text EnvironmentValue(TextSpace& space, const char* name) {
   return value;
 }
 
-// From the end of the BSS up to 4 KiB below the stack as it stands near the start of the run.
+// From the end of the BSS up to 4 KiB below the stack pointer that DOS handed over.
 TextSpace ProcessTextSpace() {
-  uintptr_t base = reinterpret_cast<uintptr_t>(_end);
-  uintptr_t stack = reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) & 0xFFFF;
+  uintptr_t base = ProgramEnd();
+  uintptr_t stack = StartStackPointer;
   size_t size = stack > base + StackReserve ? stack - StackReserve - base : 0;
   return TextSpace{_end, size, 0};
 }
