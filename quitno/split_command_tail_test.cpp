@@ -87,6 +87,14 @@ TEST(SplitCommandTail, LongestTailAsOneQuotedRun) {
   EXPECT_EQ(Split("\"" + inner + "\"\r"), std::vector<std::string>{inner});
 }
 
+TEST(SplitCommandTail, TailTooLongForTheListIsCutNotOverrun) {
+  std::string tail;
+  for (int i = 0; i < 300; ++i) tail += "7 ";
+  std::vector<std::string> arguments = Split(tail + "\r");
+  ASSERT_EQ(arguments.size(), ArgumentList::kMaxArguments);
+  for (const std::string& a : arguments) EXPECT_EQ(a, "7");
+}
+
 TEST(SplitCommandTail, ReadsNothingPastTheGivenLength) {
   const char bytes[] = "62\r 7 8";
   ArgumentList list;

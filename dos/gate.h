@@ -1,0 +1,14 @@
+// The one gate through which every BIOS and DOS call of the programs passes.
+#pragma once
+#include <cstdint>
+
+// Registers in and out of a software interrupt. DS and ES are loaded as given (a call with near
+// pointers wants DataSegment() in them); flags come back with the carry in bit 0.
+struct DosRegs {
+  uint32_t eax, ebx, ecx, edx, esi, edi;
+  uint16_t ds, es;
+  uint16_t flags;
+};
+
+// Raises interrupt `vector` with `regs` loaded and stores the registers it leaves back in `regs`.
+extern "C" void CallInterrupt(uint8_t vector, DosRegs& regs);

@@ -1,0 +1,61 @@
+/* Interrupt stubs: each notes what happened in the program's own segment and returns at once.
+   They run with any DS, so every access goes through CS. */
+	.code16
+
+	.section .text.CtrlCStub, "ax"
+	.globl CtrlCStub
+CtrlCStub:
+	movb $1, %cs:ctrl_c_seen
+	iret
+
+	.section .text.CtrlBreakStub, "ax"
+	.globl CtrlBreakStub
+CtrlBreakStub:
+	movb $1, %cs:ctrl_break_seen
+	iret
+
+/* DOS calls 24h with the error code in DI's low byte and takes the answer from AL. */
+	.section .text.CriticalErrorStub, "ax"
+	.globl CriticalErrorStub
+CriticalErrorStub:
+	pushw %di
+	andw $0x00ff, %di
+	orw $0x0100, %di
+	movw %di, %cs:critical_error
+	popw %di
+	movb %cs:critical_answer, %al
+	iret
+
+/* A divide fault cannot be resumed (IP still points at the divide): leave through the program's
+   DivideErrorExit on its own stack and segment. */
+	.section .text.DivideErrorStub, "ax"
+	.globl DivideErrorStub
+DivideErrorStub:
+	movw %cs, %ax
+	movw %ax, %ds
+	movw %ax, %es
+	movw %ax, %ss
+	movw StartStackPointer, %sp
+	movzwl %sp, %esp
+	cld
+	sti
+	calll DivideErrorExit
+
+	.section .bss.stubs, "aw", @nobits
+	.globl ctrl_c_seen, ctrl_break_seen, critical_error
+ctrl_c_seen:
+	.skip 1
+ctrl_break_seen:
+	.skip 1
+	.balign 2
+/* 100h + the error code once a critical error came; zero before. */
+critical_error:
+	.skip 2
+
+	.section .data.stubs, "aw"
+	.globl critical_answer
+/* 3 is "fail"; set to 0, "ignore", for DOS versions without it. */
+critical_answer:
+	.byte 3
+
+	.section .note.GNU-stack, "", @progbits
