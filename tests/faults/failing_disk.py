@@ -1,0 +1,80 @@
+"""A small in-memory FUSE file system whose disk reports I/O errors: on every write, or on searches.
+
+Usage: failing_disk.py MOUNTPOINT write|search   (runs in the foreground until unmounted)
+"""
+
+import errno
+import stat
+import sys
+import time
+
+import fusepy
+
+
+class FailingDisk(fusepy.Operations):
+    def __init__(self, fails):
+        self.fails = fails
+        now = time.time()
+        self.nodes = {"/": self.node(stat.S_IFDIR | 0o755, now)}
+        self.data = {}
+
+    @staticmethod
+    def node(mode, now):
+        return {"st_mode": mode, "st_nlink": 1, "st_size": 0, "st_ctime": now, "st_mtime": now,
+                "st_atime": now, "st_uid": 0, "st_gid": 0}
+
+    def found(self, path):
+        if path not in self.nodes:
+            raise fusepy.FuseOSError(errno.ENOENT)
+        return self.nodes[path]
+
+    def getattr(self, path, fh=None):
+        return dict(self.found(path), st_size=len(self.data.get(path, b"")))
+
+    def readdir(self, path, fh):
+        if self.fails == "search":
+            raise fusepy.FuseOSError(errno.EIO)
+        prefix = path.rstrip("/") + "/"
+        names = [p[len(prefix):] for p in self.nodes if p != path and p.startswith(prefix)]
+        return [".", ".."] + [n for n in names if "/" not in n]
+
+    def mkdir(self, path, mode):
+        self.nodes[path] = self.node(stat.S_IFDIR | mode, time.time())
+
+    def create(self, path, mode, fi=None):
+        self.nodes[path] = self.node(stat.S_IFREG | mode, time.time())
+        self.data[path] = b""
+        return 0
+
+    def open(self, path, flags):
+        self.found(path)
+        return 0
+
+    def truncate(self, path, length, fh=None):
+        self.data[path] = self.data.get(path, b"")[:length]
+
+    def write(self, path, data, offset, fh):
+        if self.fails == "write":
+            raise fusepy.FuseOSError(errno.EIO)
+        old = self.data.get(path, b"")
+        self.data[path] = old[:offset].ljust(offset, b"\0") + data + old[offset + len(data):]
+        return len(data)
+
+    def read(self, path, size, offset, fh):
+        return self.data.get(path, b"")[offset:offset + size]
+
+    def utimens(self, path, times=None):
+        return 0
+
+    def chmod(self, path, mode):
+        return 0
+
+    def getxattr(self, path, name, position=0):
+        raise fusepy.FuseOSError(errno.ENODATA)
+
+    def listxattr(self, path):
+        return []
+
+
+if __name__ == "__main__":
+    fusepy.FUSE(FailingDisk(sys.argv[2]), sys.argv[1], foreground=True, nothreads=True)

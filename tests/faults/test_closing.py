@@ -1,0 +1,150 @@
+"""The closing on a terminal: the key prompt after a report, the break report, signals."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+import unittest
+
+import faults as f
+from faults import KEY_PROMPT, h
+from harness import ANNOUNCEMENT, PROMPT
+
+REPORT_ROW = re.compile(r"^Path not found in module UPDATER  at address [0-9A-F]{4}:[0-9A-F]{4}$")
+
+
+class FatalReportOnTheConsole(f.FaultCase):
+    def start_missing_directory(self, typed=b"x"):
+        term = self.terminal("C:\\NOWHERE\\")
+        self.announced(term)
+        term.send(typed)
+        term.wait_for(KEY_PROMPT)
+        return term
+
+    def test_report_rows_and_the_key_wait(self):
+        term = self.start_missing_directory()
+        rows = term.rows()
+        self.assertEqual(rows[:2], [ANNOUNCEMENT, ""])
+        self.assertRegex(rows[2], REPORT_ROW)
+        self.assertEqual(rows[3:5], ["", KEY_PROMPT])
+        self.assertEqual(term.cursor(), (5, len(KEY_PROMPT) + 1))
+        time.sleep(0.5)
+        self.assertIsNone(term.proc.poll(), "waits for a key")
+        term.send("q")
+        self.assertEqual(term.wait_exit(), 255)
+        self.assertEqual(term.rows()[4], KEY_PROMPT, "the key is not echoed")
+        self.assertEqual(term.cursor(), (6, 1))
+        self.assertEqual(term.pending_input(), b"")
+        self.assertEqual(term.terminal_modes(), term.modes_before)
+        self.assertEqual(self.listing(), ["DOORS"])
+
+    def test_type_ahead_does_not_answer_the_key_prompt(self):
+        term = self.start_missing_directory(b"abc\r")
+        time.sleep(0.5)
+        self.assertIsNone(term.proc.poll(), "keys typed before the prompt are discarded")
+        term.send("\x03")  # Ctrl-C is just a key here
+        self.assertEqual(term.wait_exit(), 255)
+        self.assertEqual(term.pending_input(), b"")
+
+    def test_no_key_prompt_when_output_is_redirected(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        proc = subprocess.run([h.updater_path()], cwd=self.root, env=self.env("C:\\NOWHERE\\"),
+                              stdin=slave, stdout=subprocess.PIPE, timeout=20)
+        self.assertEqual(proc.returncode, 255)
+        self.assertNotIn(KEY_PROMPT.encode(), proc.stdout)
+        self.assertIn(b"Path not found in module UPDATER  at address ", proc.stdout)
+
+    def test_no_key_prompt_when_input_is_redirected(self):
+        with open(os.devnull, "rb") as stdin:
+            term = self.terminal("C:\\NOWHERE\\", stdin=stdin)
+            self.assertEqual(term.wait_exit(), 255)
+        self.assertRegex(term.rows()[2], REPORT_ROW)
+        self.assertEqual(term.rows()[3:], [""] * 22, term.dump())
+        self.assertEqual(term.cursor(), (4, 1))
+
+
+class BreakReport(f.FaultCase):
+    def start_question(self, existing=("RUNGAMES.BAT",)):
+        self.befores = {name: self.old_file(self.doors / name) for name in existing}
+        term = self.terminal()
+        self.announced(term)
+        return term
+
+    def finish_break(self, term, row, shown):
+        term.wait_for(KEY_PROMPT)
+        self.assertEqual(term.rows()[row - 1], PROMPT + shown + "*Break*", term.dump())
+        self.assertEqual(term.rows()[row], KEY_PROMPT)
+        time.sleep(0.3)
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.cursor(), (row + 2, 1))
+        self.assertEqual(term.terminal_modes(), term.modes_before)
+        for name, before in self.befores.items():
+            self.assert_kept(self.doors / name, before)
+
+    def test_ctrl_c_after_y(self):
+        term = self.start_question()
+        term.send("y")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "y")
+        term.send("\x03")
+        self.finish_break(term, 4, "y")
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_ctrl_c_at_the_second_question(self):
+        term = self.start_question(("RUNGAMES.BAT", "EXTRG.BAT"))
+        del self.befores["RUNGAMES.BAT"]  # replaced by the first answer
+        term.send("\r")
+        term.wait_for(lambda t: t.output.count(PROMPT.encode()) == 2 and t.cursor()[1] == 30)
+        term.send("ab\x03")
+        self.finish_break(term, 7, "ab")
+        expected = h.golden("doors")
+        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), expected["RUNGAMES.BAT"])
+        self.assert_scripts(self.doors, expected, h.SCRIPT_NAMES[1:3])
+        self.assertEqual(self.listing(self.doors), sorted(h.SCRIPT_NAMES[:4]))
+
+    def test_interrupt_during_the_pause_breaks_at_the_first_question(self):
+        term = self.start_question()
+        term.proc.send_signal(signal.SIGINT)
+        self.finish_break(term, 4, "")
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_interrupt_during_the_pause_without_a_question_changes_nothing(self):
+        term = self.terminal()
+        self.announced(term)
+        term.proc.send_signal(signal.SIGINT)
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows()[1:], [""] * 24, term.dump())
+        self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_ctrl_c_in_redirected_input(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        code, out = f.run(self.root, self.env(), b"y\x03n\r")
+        self.assertEqual(code, 0)
+        self.assertTrue(out.endswith(b"*Break*"), out)
+        self.assertTrue(out.startswith(f.ANNOUNCED + f.asked("C:\\DOORS\\RUNGAMES.BAT")), out)
+        self.assertNotIn(KEY_PROMPT.encode(), out)
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+
+class Signals(f.FaultCase):
+    def test_terminal_restored_after_terminate_and_hangup(self):
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                self.setUp()
+                before = self.old_file(self.doors / "RUNGAMES.BAT")
+                term = self.terminal()
+                self.announced(term)
+                term.send("y")
+                term.wait_for(lambda t: t.rows()[3] == PROMPT + "y")
+                term.proc.send_signal(sig)
+                term.wait_exit()
+                self.assertEqual(term.terminal_modes(), term.modes_before)
+                self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+
+
+if __name__ == "__main__":
+    unittest.main()
