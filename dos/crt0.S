@@ -8,8 +8,8 @@ _start:
 	/* 8086 code only until the processor is known to be a 386. */
 	movb $0x30, %ah
 	int $0x21
-	testb %al, %al
-	jz dos_one
+	cmpb $2, %al
+	jb dos_one
 	xchgb %al, %ah
 	movw %ax, %si
 #ifdef REQUIRE_DOS_2_10
@@ -39,7 +39,8 @@ exit_al:
 	movb $0x4c, %ah
 	int $0x21
 
-/* DOS 1 has no exit code and no handles: end without a word. */
+/* DOS 1 (which leaves AL = 0 for the unknown function 30h) has no exit code and no handles:
+   end without a word. */
 dos_one:
 	int $0x20
 

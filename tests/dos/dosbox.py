@@ -1,0 +1,206 @@
+"""Runs batch files under DOSBox, headless, on a temporary directory mounted as drive C:.
+
+A test fills a DosDrive with programs and files, runs a list of batch lines (they become
+RUN.BAT, which ends with EXIT so that DOSBox quits), and reads back what the run left: files,
+errorlevels recorded with record_errorlevel(), screens dumped with dump_screen().
+
+DOSBox's own exit status is always 0, so everything a test checks is a file in the drive.
+Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look afterwards.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DOS_BIN = os.environ.get("DOS_BIN") or os.path.join(HERE, "..", "..", "build", "dos")
+TOOLS = os.path.join(DOS_BIN, "tools")
+DOSBOX = os.environ.get("DOSBOX", "dosbox")
+
+CONFIG = """\
+[sdl]
+output=surface
+[cpu]
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+"""
+
+LEVELS_FILE = "LEVELS.TXT"
+LEVEL_BATCH = "LEVEL.BAT"
+
+
+def program_path(name):
+    """The .COM file of a program (QUITNO, UPDATER) or of a test tool (KEYS, SCRDUMP, ...)."""
+    for directory in (DOS_BIN, TOOLS):
+        path = os.path.join(directory, name.upper() + ".COM")
+        if os.path.exists(path):
+            return path
+    raise FileNotFoundError(name.upper() + ".COM is not built (looked in %s)" % DOS_BIN)
+
+
+def level_batch():
+    """LEVEL.BAT: `CALL LEVEL.BAT tag` appends "tag n" to LEVELS.TXT for errorlevel n. Of its
+    descending chain exactly one line is true: IF ERRORLEVEL n holds for n or more, and IF NOT
+    ERRORLEVEL n+1 cuts off the rest."""
+    lines = ["IF ERRORLEVEL 255 ECHO %%1 255>> %s" % LEVELS_FILE]
+    for n in range(254, -1, -1):
+        lines.append("IF ERRORLEVEL %d IF NOT ERRORLEVEL %d ECHO %%1 %d>> %s"
+                     % (n, n + 1, n, LEVELS_FILE))
+    return lines
+
+
+def record_errorlevel(tag):
+    """A batch line that records the current errorlevel under `tag` (letters and digits)."""
+    return "CALL %s %s" % (LEVEL_BATCH, tag)
+
+
+def stuff_keys(keys):
+    """A batch line that types `keys` ahead for the next program (syntax in tools/keys.cpp)."""
+    return "KEYS " + keys
+
+
+def dump_screen(name):
+    """A batch line that copies the text screen and the cursor to the file `name`."""
+    return "SCRDUMP " + name
+
+
+class Screen:
+    """An 80x25 text screen as SCRDUMP wrote it: rows of text (code page 437) and attributes,
+    and the cursor, all counted from 1 as the rows and columns of a DOS screen."""
+
+    def __init__(self, data):
+        if len(data) != 4002:
+            raise ValueError("a screen dump has 4002 bytes, not %d" % len(data))
+        cells = data[:4000]
+        self.characters = cells[0::2]
+        self.attributes = cells[1::2]
+        self.cursor = (data[4000] + 1, data[4001] + 1)
+
+    def row(self, number):
+        """The text of row `number` (1 to 25), trailing blanks removed."""
+        start = (number - 1) * 80
+        return self.characters[start:start + 80].decode("cp437").rstrip()
+
+    def row_attributes(self, number):
+        start = (number - 1) * 80
+        return self.attributes[start:start + 80]
+
+    def rows(self):
+        return [self.row(n) for n in range(1, 26)]
+
+    def find(self, text):
+        """The first row number that contains `text`, or None."""
+        for n in range(1, 26):
+            if text in self.row(n):
+                return n
+        return None
+
+
+class DosboxError(AssertionError):
+    pass
+
+
+class DosDrive:
+    """A temporary host directory that a DOSBox run mounts as C: (the current drive)."""
+
+    def __init__(self):
+        self.path = tempfile.mkdtemp(prefix="dosbox-c-")
+        self.home = tempfile.mkdtemp(prefix="dosbox-home-")
+        self.log = ""
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.cleanup()
+
+    def cleanup(self):
+        if os.environ.get("DOSBOX_KEEP"):
+            print("kept DOSBox drive", self.path)
+            return
+        shutil.rmtree(self.path, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def host_path(self, name):
+        """The host path of the DOS name `name` ("SUB\\FILE.TXT"), found case-insensitively
+        as DOSBox does; a new name is given in upper case."""
+        path = self.path
+        for part in name.replace("\\", "/").split("/"):
+            entries = {e.upper(): e for e in os.listdir(path)} if os.path.isdir(path) else {}
+            path = os.path.join(path, entries.get(part.upper(), part.upper()))
+        return path
+
+    def write(self, name, data):
+        """Creates or replaces a file; `data` is bytes, or text written as Latin-1."""
+        if isinstance(data, str):
+            data = data.encode("latin-1")
+        path = self.host_path(name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+
+    def write_batch(self, name, lines):
+        self.write(name, "".join(line + "\r\n" for line in lines))
+
+    def mkdir(self, name):
+        os.makedirs(self.host_path(name), exist_ok=True)
+
+    def install(self, program, as_name=None):
+        """Copies a built program or tool into the drive, under its own or another name."""
+        target = self.host_path((as_name or program).upper() + ".COM")
+        shutil.copyfile(program_path(program), target)
+
+    def exists(self, name):
+        return os.path.exists(self.host_path(name))
+
+    def read(self, name):
+        with open(self.host_path(name), "rb") as f:
+            return f.read()
+
+    def names(self):
+        return sorted(os.listdir(self.path))
+
+    def screen(self, name):
+        return Screen(self.read(name))
+
+    def errorlevels(self):
+        """The errorlevels that record_errorlevel() lines left, as {tag: level}."""
+        if not self.exists(LEVELS_FILE):
+            raise DosboxError("no errorlevel was recorded; DOSBox said:\n" + self.log)
+        levels = {}
+        for line in self.read(LEVELS_FILE).decode("latin-1").splitlines():
+            tag, level = line.split()
+            if tag in levels:
+                raise DosboxError("errorlevel of %s recorded twice" % tag)
+            levels[tag] = int(level)
+        return levels
+
+    def run(self, lines, timeout=60, batch="RUN.BAT"):
+        """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
+        waits for DOSBox to quit; a run that outlasts `timeout` seconds is killed and fails."""
+        self.write_batch(LEVEL_BATCH, level_batch())
+        self.write_batch(batch, ["@ECHO OFF"] + list(lines) + ["EXIT"])
+        config = os.path.join(self.home, "dosbox.conf")
+        with open(config, "w") as f:
+            f.write(CONFIG)
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=self.home)
+        env.pop("DISPLAY", None)
+        command = [DOSBOX, "-conf", config, "-noconsole",
+                   "-c", 'mount c "%s"' % self.path, "-c", "c:", "-c", batch]
+        process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
+        try:
+            output, _ = process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            output, _ = process.communicate()
+            self.log = output.decode("latin-1", "replace")
+            raise DosboxError("DOSBox did not quit within %d s; it said:\n%s" % (timeout, self.log))
+        self.log = output.decode("latin-1", "replace")
+        return self.log

@@ -1,0 +1,107 @@
+"""The start-up code of both programs under DOSBox: the DOS version checks and the
+divide-error takeover, seen on the screen, in errorlevels and in the vector table."""
+
+import os
+import unittest
+
+from dosbox import DosDrive, dump_screen, program_path, record_errorlevel
+
+PRESET = 77
+
+
+def have_updater():
+    try:
+        program_path("UPDATER")
+        return True
+    except FileNotFoundError:
+        return False
+
+
+class Drive(unittest.TestCase):
+    def setUp(self):
+        self.drive = DosDrive()
+        self.addCleanup(self.drive.cleanup)
+        for tool in ("QUITNO", "SCRDUMP", "VECTORS"):
+            self.drive.install(tool)
+        self.drive.install("STANDIN", "PRESET")
+        self.drive.write("PRESET.COD", ("%d " % PRESET) * 8)
+
+
+@unittest.skipUnless(have_updater(), "UPDATER.COM is not built")
+class UpdaterDosVersion(Drive):
+    def run_at(self, version):
+        # The tools need DOS 2 themselves: they run before and after the version is changed.
+        self.drive.install("UPDATER")
+        self.drive.mkdir("DOORS")
+        self.drive.run([
+            "SET DROMIKA=C:\\DOORS\\",
+            "CLS",
+            "PRESET",
+            "VER SET " + version,
+            record_errorlevel("preset"),
+            "UPDATER",
+            record_errorlevel("updater"),
+            "VER SET 5 0",
+            dump_screen("S.BIN"),
+        ])
+        levels = self.drive.errorlevels()
+        self.assertEqual(levels["preset"], PRESET)
+        return self.drive.screen("S.BIN"), levels["updater"]
+
+    def test_dos_2_0_gets_r6004(self):
+        screen, level = self.run_at("2 0")
+        self.assertEqual(level, 255)
+        self.assertEqual(screen.rows()[:4],
+                         ["", "run-time error R6004", "- DOS 2.10 or later required", ""])
+        self.assertEqual(screen.cursor, (3, 29))
+        self.assertEqual(os.listdir(self.drive.host_path("DOORS")), [])
+
+    def test_dos_2_9_gets_r6004(self):
+        screen, level = self.run_at("2 9")
+        self.assertEqual(level, 255)
+        self.assertEqual(screen.row(2), "run-time error R6004")
+
+    def test_dos_2_10_is_enough(self):
+        screen, level = self.run_at("2 10")
+        self.assertIsNone(screen.find("R6004"))
+        self.assertNotEqual(level, 255)
+        self.assertNotEqual(level, PRESET)
+
+    def test_dos_1_ends_without_a_word(self):
+        screen, level = self.run_at("1 0")
+        self.assertEqual(level, 0)
+        self.assertEqual(screen.rows(), [""] * 25)
+        self.assertEqual(os.listdir(self.drive.host_path("DOORS")), [])
+
+
+class QuitnoDosVersion(Drive):
+    def test_any_dos_2_will_do(self):
+        self.drive.run(["VER SET 2 0", "QUITNO 62", record_errorlevel("v20"),
+                        "QUITNO 6 2 > OUT.TXT", "VER SET 5 0"])
+        self.assertEqual(self.drive.errorlevels(), {"v20": 62})
+        self.assertEqual(self.drive.read("OUT.TXT"), b"Error in input\r\n")
+
+    def test_dos_1_ends_without_a_word(self):
+        self.drive.run(["CLS", "PRESET", "VER SET 1 0", record_errorlevel("preset"), "QUITNO 62",
+                        record_errorlevel("v1"), "QUITNO 6 2", "VER SET 5 0", dump_screen("S.BIN")])
+        self.assertEqual(self.drive.errorlevels(), {"preset": PRESET, "v1": 0})
+        self.assertEqual(self.drive.screen("S.BIN").rows(), [""] * 25)
+
+
+class DivideError(Drive):
+    def test_fault_is_reported_and_vector_put_back(self):
+        # DIVZERO links the very takeover QUITNO uses and then divides by zero.
+        self.drive.install("DIVZERO")
+        self.drive.run(["CLS", "VECTORS V.TXT", "PRESET", "DIVZERO", record_errorlevel("div"),
+                        dump_screen("S.BIN"), "VECTORS V.TXT", "QUITNO 5", "VECTORS V.TXT"])
+        self.assertEqual(self.drive.errorlevels(), {"div": 3})
+        screen = self.drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:2], ["Divide error", ""])
+        self.assertEqual(screen.cursor, (2, 1))
+        vectors = self.drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(len(vectors), 3)
+        self.assertEqual(len(set(vectors)), 1, vectors)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,60 @@
+"""The DOSBox test tools themselves, so that a test built on them fails for its own reasons."""
+
+import unittest
+
+from dosbox import DosDrive, dump_screen, record_errorlevel, stuff_keys
+
+
+class Tools(unittest.TestCase):
+    def setUp(self):
+        self.drive = DosDrive()
+        self.addCleanup(self.drive.cleanup)
+
+    def test_keys_reach_the_next_program(self):
+        # The shell's COPY CON reads the console line by line, as a program at a prompt would.
+        self.drive.install("KEYS")
+        self.drive.run([stuff_keys("hi\\sthere\\\\\\x41\\k1E61\\b!\\r\\cZ\\r"), "COPY CON K.TXT"])
+        self.assertEqual(self.drive.read("K.TXT"), b"hi there\\A!\r\n")
+
+    def test_keys_reports_a_full_buffer(self):
+        self.drive.install("KEYS")
+        self.drive.run([stuff_keys("a" * 15), record_errorlevel("fifteen"),
+                        stuff_keys("b"), record_errorlevel("sixteenth")])
+        self.assertEqual(self.drive.errorlevels(), {"fifteen": 0, "sixteenth": 1})
+
+    def test_screen_dump_rows_attributes_cursor(self):
+        self.drive.install("SCRDUMP")
+        self.drive.run(["CLS", "ECHO first", "ECHO.", "ECHO third", dump_screen("S.BIN")])
+        screen = self.drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:4], ["first", "", "third", ""])
+        self.assertEqual(screen.row_attributes(1), bytes([7]) * 80)
+        self.assertEqual(screen.cursor, (4, 1))
+        self.assertEqual(screen.find("third"), 3)
+
+    def test_stand_in_logs_and_exits_with_scripted_codes(self):
+        self.drive.install("STANDIN", "DORVAN")
+        self.drive.install("STANDIN", "TIRKA")
+        self.drive.write("DORVAN.COD", "5 3\r\n99")
+        self.drive.run([
+            "DORVAN NODE=1", record_errorlevel("d1"),
+            "TIRKA NODE=1 FAST", record_errorlevel("t1"),
+            "DORVAN  NODE=2\t x", record_errorlevel("d2"),
+            "DORVAN", record_errorlevel("d3"),
+            "DORVAN NODE=3", record_errorlevel("d4"),
+        ])
+        self.assertEqual(self.drive.errorlevels(), {"d1": 5, "t1": 0, "d2": 3, "d3": 99, "d4": 0})
+        self.assertEqual(self.drive.read("STANDIN.LOG"),
+                         b"DORVAN NODE=1\r\nTIRKA NODE=1 FAST\r\nDORVAN  NODE=2\t x\r\n"
+                         b"DORVAN\r\nDORVAN NODE=3\r\n")
+
+    def test_vectors_line(self):
+        self.drive.install("VECTORS")
+        self.drive.run(["VECTORS V.TXT", "VECTORS V.TXT"])
+        text = self.drive.read("V.TXT").decode("ascii")
+        vector = "[0-9A-F]{4}:[0-9A-F]{4}"
+        line = "00=%s 1B=%s 23=%s 24=%s\r\n" % (vector, vector, vector, vector)
+        self.assertRegex(text, "^(%s){2}$" % line)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,100 @@
+// File access through the gate, and the PSP and environment fields the tools read.
+#include "tool_io.h"
+
+#include "far_memory.h"
+#include "gate.h"
+#include "start.h"
+
+namespace {
+
+DosRegs Dos(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx) {
+  DosRegs regs{};
+  regs.eax = ax;
+  regs.ebx = bx;
+  regs.ecx = cx;
+  regs.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dx));
+  regs.ds = regs.es = DataSegment();
+  CallInterrupt(0x21, regs);
+  return regs;
+}
+
+bool Failed(const DosRegs& regs) { return (regs.flags & 1) != 0; }
+
+// Writes all bytes to an open handle and closes it.
+bool WriteAndClose(uint16_t handle, const void* bytes, uint16_t count) {
+  DosRegs written = Dos(0x4000, handle, count, bytes);
+  Dos(0x3E00, handle, 0, nullptr);
+  return !Failed(written) && static_cast<uint16_t>(written.eax) == count;
+}
+
+}  // namespace
+
+size_t ToolArguments(char* out, size_t size) {
+  size_t length = PspCommandTail[0];
+  size_t from = 0;
+  while (from < length && (PspCommandTail[1 + from] == ' ' || PspCommandTail[1 + from] == '\t'))
+    ++from;
+  size_t n = 0;
+  for (; from < length && n + 1 < size; ++from) out[n++] = PspCommandTail[1 + from];
+  out[n] = 0;
+  return n;
+}
+
+size_t ToolName(char* out, size_t size) {
+  uint16_t environment = PeekWord(DataSegment(), 0x2C);
+  // The strings end with an empty one; then a word count (DOS 3 on) and the program's path.
+  uint16_t at = 0;
+  while (PeekByte(environment, at) != 0 || PeekByte(environment, at + 1) != 0) ++at;
+  at += 2;
+  size_t n = 0;
+  if (PeekWord(environment, at) == 0) return out[0] = 0, 0;
+  for (at += 2; PeekByte(environment, at) != 0; ++at) {
+    char c = static_cast<char>(PeekByte(environment, at));
+    if (c == '\\' || c == ':')
+      n = 0;
+    else if (n + 1 < size)
+      out[n++] = c;
+  }
+  out[n] = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (out[i] == '.') out[i] = 0, n = i;
+  return n;
+}
+
+bool WriteWholeFile(const char* name, const void* bytes, uint16_t count) {
+  DosRegs created = Dos(0x3C00, 0, 0, name);
+  if (Failed(created)) return false;
+  return WriteAndClose(static_cast<uint16_t>(created.eax), bytes, count);
+}
+
+bool AppendToFile(const char* name, const void* bytes, uint16_t count) {
+  DosRegs opened = Dos(0x3D01, 0, 0, name);
+  if (Failed(opened)) return WriteWholeFile(name, bytes, count);
+  uint16_t handle = static_cast<uint16_t>(opened.eax);
+  Dos(0x4202, handle, 0, nullptr);  // to the end: CX:DX = 0
+  return WriteAndClose(handle, bytes, count);
+}
+
+int ReadWholeFile(const char* name, void* bytes, uint16_t size) {
+  DosRegs opened = Dos(0x3D00, 0, 0, name);
+  if (Failed(opened)) return -1;
+  uint16_t handle = static_cast<uint16_t>(opened.eax);
+  DosRegs read = Dos(0x3F00, handle, size, bytes);
+  Dos(0x3E00, handle, 0, nullptr);
+  return Failed(read) ? -1 : static_cast<uint16_t>(read.eax);
+}
+
+size_t DecimalText(unsigned value, char* out) {
+  char digits[12];
+  size_t n = 0;
+  do digits[n++] = static_cast<char>('0' + value % 10), value /= 10;
+  while (value != 0);
+  for (size_t i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  return n;
+}
+
+size_t HexText(unsigned value, int digits, char* out) {
+  for (int i = 0; i < digits; ++i)
+    out[i] = "0123456789ABCDEF"[value >> (4 * (digits - 1 - i)) & 15];
+  return static_cast<size_t>(digits);
+}

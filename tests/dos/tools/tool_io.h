@@ -1,0 +1,19 @@
+// DOS file and PSP access for the small test tools that run beside the programs in DOSBox.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The command tail without its closing CR and without the blanks that lead it; NUL-terminated.
+size_t ToolArguments(char* out, size_t size);
+// The program's own name as DOS started it (the path after the environment), without the
+// directory or the extension: "DORVAN" for C:\DORVAN.COM. Empty on DOS before 3.
+size_t ToolName(char* out, size_t size);
+
+// Whole-file operations by name; each reports false or -1 when DOS refused.
+bool WriteWholeFile(const char* name, const void* bytes, uint16_t count);
+bool AppendToFile(const char* name, const void* bytes, uint16_t count);
+int ReadWholeFile(const char* name, void* bytes, uint16_t size);
+
+// The text of `value` in decimal or as `digits` hexadecimal digits; gives the length.
+size_t DecimalText(unsigned value, char* out);
+size_t HexText(unsigned value, int digits, char* out);
