@@ -3,16 +3,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "../fatal_report.h"
+#include "scratch_tree_test.h"
 
 namespace {
 
@@ -111,62 +115,13 @@ TEST(DosErrorOf, HostFailuresAsDosErrors) {
   }
 }
 
-// A scratch tree with the working directory inside it; DOSDRIVE_* are cleared for each test.
-class HostTree : public ::testing::Test {
+class HostTree : public ScratchTree {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/dos_names_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = fs::canonical(pattern);
-    saved_cwd_ = fs::current_path();
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-      std::string name = std::string("DOSDRIVE_") + letter;
-      if (const char* value = getenv(name.c_str())) saved_env_[name] = value;
-      unsetenv(name.c_str());
-    }
-    fs::current_path(root_);
-  }
-
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-      unsetenv((std::string("DOSDRIVE_") + letter).c_str());
-    for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(root_);
-  }
-
-  std::string Dir(const std::string& relative) {
-    fs::create_directories(root_ / relative);
-    return (root_ / relative).string();
-  }
-
-  std::string File(const std::string& relative, const std::string& bytes = "x") {
-    fs::path path = root_ / relative;
-    fs::create_directories(path.parent_path());
-    int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0) << path;
-    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(fd);
-    return path.string();
-  }
-
-  // False when the file system here keeps no user extended attributes.
-  bool SetDosAttrib(const std::string& path, const std::string& value) {
-    if (setxattr(path.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) == 0) return true;
-    EXPECT_TRUE(errno == ENOTSUP) << "setxattr: " << errno;
-    return false;
-  }
-
   unsigned AttributesOf(const std::string& path) {
     struct stat st;
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     return DosAttributes(path, st);
   }
-
-  fs::path root_;
-  fs::path saved_cwd_;
-  std::map<std::string, std::string> saved_env_;
 };
 
 TEST_F(HostTree, DriveCIsTheWorkingDirectoryByDefault) {
@@ -320,11 +275,19 @@ TEST_F(HostTree, MappedDriveD) {
 }
 
 TEST_F(HostTree, AnUnreadableDirectoryIsRefused) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
   Dir("locked");
-  fs::permissions(root_ / "locked", fs::perms::none);
-  EXPECT_EQ(ResolveDosPath("C:\\LOCKED\\X.BAT").error, ErrorPathFileAccess);
-  fs::permissions(root_ / "locked", fs::perms::owner_all);
+  chmod((root_ / "locked").c_str(), 0);
+  int error = AsOrdinaryUser([] { return ResolveDosPath("C:\\LOCKED\\X.BAT").error; });
+  EXPECT_EQ(error, ErrorPathFileAccess);
+}
+
+TEST_F(HostTree, NoWriteBitsMeanReadOnlyForAnOrdinaryUser) {
+  std::string path = File("file.txt");
+  chmod(path.c_str(), 0444);
+  EXPECT_EQ(AsOrdinaryUser([&] { return static_cast<int>(AttributesOf(path)); }), DosReadOnly);
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(AsOrdinaryUser([&] { return static_cast<int>(AttributesOf(path)); }), 0)
+      << "a file of another owner with write bits is not marked read-only";
 }
 
 TEST_F(HostTree, AttributesFromTheDosAttribXattr) {
@@ -360,6 +323,30 @@ TEST_F(HostTree, ADirectoryCarriesTheDirectoryAttribute) {
   if (SetDosAttrib(dir, "0x12")) {
     EXPECT_EQ(AttributesOf(dir), DosDirectory | DosHidden);
   }
+}
+
+// A floppy image made with mtools, its attributes set there, read back through the FAT driver.
+TEST_F(HostTree, AttributesFromAFatMount) {
+  std::string image = (root_ / "fat.img").string(), mounted = Dir("fat");
+  File("HIDDEN.BAT");
+  File("SYSTEM.BAT");
+  File("PLAIN.BAT");
+  std::string make = "mformat -C -i " + image + " -f 1440 :: && mcopy -i " + image +
+                     " HIDDEN.BAT SYSTEM.BAT PLAIN.BAT :: && mattrib -i " + image +
+                     " +h ::HIDDEN.BAT && mattrib -i " + image + " +s +r ::SYSTEM.BAT";
+  if (system((make + " >/dev/null 2>&1").c_str()) != 0) GTEST_SKIP() << "no mtools here";
+  std::string mount = "mount -o loop -t vfat " + image + " " + mounted + " >/dev/null 2>&1";
+  int result = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        system(mount.c_str()) != 0)
+      return 250;
+    unsigned hidden = AttributesOf(mounted + "/hidden.bat");
+    unsigned system = AttributesOf(mounted + "/system.bat");
+    unsigned plain = AttributesOf(mounted + "/plain.bat");
+    return hidden == DosHidden && system == (DosSystem | DosReadOnly) && plain == 0 ? 0 : 1;
+  });
+  if (result == 250) GTEST_SKIP() << "no vfat mounts here";
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace
