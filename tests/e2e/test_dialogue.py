@@ -12,6 +12,11 @@ def screen_of(lines):
     return shown + [""] * (25 - len(shown))
 
 
+def screen_rows(text):
+    """A line as the 80-column screen shows it."""
+    return [text[i:i + 80].rstrip() for i in range(0, max(len(text), 1), 80)]
+
+
 def wait_prompt(term, count, timeout=5.0):
     """Waits until the count-th question is written and waits for its answer."""
     marker = PROMPT.encode()
@@ -56,6 +61,21 @@ class ExampleDialogue(h.Case):
         self.assertEqual((doors / "EXTRH.BAT").stat().st_ino, inode, "replaced, not re-created")
         self.assert_scripts(doors, expected, SCRIPT_NAMES[1:4] + SCRIPT_NAMES[5:])
         self.assertEqual(sorted(p.name for p in doors.iterdir()), sorted(SCRIPT_NAMES))
+
+
+class PathAsComposed(h.Case):
+    def test_question_shows_the_path_as_composed_not_as_qualified(self):
+        for dromika in ("c:\\doors\\", "C:\\GAMES\\..\\DOORS\\", "C:/DOORS\\", "DOORS\\"):
+            with self.subTest(dromika=dromika):
+                self.setUp()
+                before = self.old_file(self.doors / "RUNGAMES.BAT")
+                term = self.terminal(dromika)
+                self.announced(term)
+                term.send("n\r")
+                self.assertEqual(term.wait_exit(), 0)
+                self.assertEqual(term.rows()[2], dromika + "RUNGAMES.BAT Exists!")
+                self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+                self.assert_scripts(self.doors, h.expected_scripts(dromika), SCRIPT_NAMES[1:])
 
 
 class SilentCreation(h.Case):
@@ -177,7 +197,7 @@ class AllEightExist(h.Case):
             if number > 1:
                 wait_prompt(term, number)
             term.send(answer + "\r")
-            transcript += ["", f"C:\\DOORS\\{name} Exists!", (PROMPT + answer).rstrip()]
+            transcript += ["", f"C:\\DOORS\\{name} Exists!"] + screen_rows(PROMPT + answer)
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
         self.assertEqual(term.cursor(), (24, 1))
@@ -192,6 +212,12 @@ class AllEightExist(h.Case):
 
     def test_n_everywhere_keeps_every_file(self):
         befores, _ = self.run_answers(["n", "N"] * 4)
+        for name in SCRIPT_NAMES:
+            self.assert_kept(self.doors / name, befores[name])
+
+    def test_long_last_answer_wraps_and_scrolls(self):
+        long = " " * 150 + "n"
+        befores, _ = self.run_answers(["n"] * 7 + [long])
         for name in SCRIPT_NAMES:
             self.assert_kept(self.doors / name, befores[name])
 

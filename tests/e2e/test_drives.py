@@ -103,6 +103,14 @@ class DriveMapping(Tree):
                 self.assert_only_in(croot / where, game_directory, top=self.root)
 
 
+class DriveOutsideTheWorkingDirectory(Tree):
+    def test_working_directory_outside_drive_c_means_its_root(self):
+        croot = self.root / "croot"
+        (croot / "DOORS").mkdir(parents=True)
+        self.run_silent("DOORS\\", DOSDRIVE_C=str(croot))
+        self.assert_only_in(croot / "DOORS", "DOORS\\")
+
+
 class HostNames(h.Case):
     def test_names_found_whatever_their_case_and_new_files_in_capitals(self):
         os.rmdir(self.doors)
@@ -126,6 +134,16 @@ class HostNames(h.Case):
         self.assertEqual((lower / "rungames.bat").stat().st_ino, inode)
         self.assertNotEqual((lower / "rungames.bat").read_bytes(), before[0])
         self.assert_scripts(lower, expected, SCRIPT_NAMES[2:])
+
+    def test_formed_name_found_in_small_letters(self):
+        os.rmdir(self.doors)
+        (self.root / "longdire.cto").mkdir()
+        term = self.terminal("C:\\LONGDIRECTORY\\")
+        self.announced(term)
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assert_scripts(self.root / "longdire.cto",
+                            h.expected_scripts("C:\\LONGDIRECTORY\\"))
 
     def test_host_names_that_are_not_8_3_are_not_seen(self):
         # "rungames.bat.old" and "RUNGAMES.BATCH" are not DOS names of RUNGAMES.BAT.

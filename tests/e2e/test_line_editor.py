@@ -55,6 +55,14 @@ class LineEditor(h.Case):
         ("Ctrl-D goes into the line", [b"n", ctrl("D")], None, False, 0),
         ("Ctrl-backslash is Right", [b"n", b"\x1c", b"n"], "n n", False, 0),
         ("Ctrl-right-bracket is Left", [b"xn", b"\x1d", b"\x1d", K["Del"]], "n", True, 0),
+        # The other forms terminals send for the same keys.
+        ("Home as SS3", [b"xn", b"\x1bOH", K["Del"]], "n", True, 0),
+        ("Home as CSI 1 ~", [b"xn", b"\x1b[1~", K["Del"]], "n", True, 0),
+        ("End as SS3", [b"yn", K["Home"], b"\x1bOF", K["Backspace"]], "y", False, 0),
+        ("End as CSI 4 ~", [b"yn", K["Home"], b"\x1b[4~", K["Backspace"]], "y", False, 0),
+        ("Left as SS3", [b"xn", b"\x1bOD", b"\x1bOD", K["Del"]], "n", True, 0),
+        ("Right as SS3", [b"n", b"\x1bOC", b"n"], "n n", False, 0),
+        ("F1 as CSI 11 ~", [b"n", b"\x1b[11~"], "n", True, 0),
     ]
 
     def test_keys(self):
@@ -88,6 +96,33 @@ class LineEditor(h.Case):
             self.assert_kept(self.doors / "RUNGAMES.BAT", before)
         else:
             self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
+
+
+class WrappedAnswer(h.Case):
+    """An answer longer than the prompt's row: the echo follows it onto the next rows."""
+
+    def run_keys(self, keys):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        for key in keys:
+            term.send(key)
+            time.sleep(0.4 if key == K["Esc"] else 0.1)
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows()[3:7], [PROMPT + "n", "", "", ""], term.dump())
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        return term
+
+    def test_esc_erases_every_row_of_the_answer(self):
+        self.run_keys([b"y" * 120, K["Esc"], b"n"])
+
+    def test_deleting_pulls_the_next_row_back(self):
+        self.run_keys([b"y" * 60 + b"n", K["Home"], K["Del"] * 60])
+
+    def test_backspace_across_the_row_boundary(self):
+        term = self.run_keys([b"n" + b"y" * 60, K["Backspace"] * 60])
+        self.assertEqual(term.cursor(), (5, 1))
 
 
 class LengthLimit(h.Case):
