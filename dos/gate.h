@@ -11,4 +11,6 @@ struct DosRegs {
 };
 
 // Raises interrupt `vector` with `regs` loaded and stores the registers it leaves back in `regs`.
+// Not reentrant (it patches its own int instruction): no interrupt handler of the same program
+// may call it while the program could be inside it.
 extern "C" void CallInterrupt(uint8_t vector, DosRegs& regs);

@@ -22,6 +22,25 @@ class Tools(unittest.TestCase):
                         stuff_keys("b"), record_errorlevel("sixteenth")])
         self.assertEqual(self.drive.errorlevels(), {"fifteen": 0, "sixteenth": 1})
 
+    def test_keys_later_from_the_timer(self):
+        self.drive.install("KEYS")
+        self.drive.install("WAITKEY")
+        self.drive.run([
+            stuff_keys("\\w18;x\\r\\cZ\\r"), "COPY CON K.TXT",
+            stuff_keys("\\w9;\\S"), "WAITKEY W.TXT 90",
+            stuff_keys("\\w9;\\B"), "WAITKEY W.TXT 90",
+            stuff_keys("\\w9;\\C\\w9;q"), "WAITKEY W.TXT 90", "WAITKEY W.TXT 90",
+            stuff_keys("\\w9;\\A"), "WAITKEY W.TXT 90",
+            stuff_keys("\\k4B00"), "WAITKEY W.TXT 9",
+        ])
+        self.assertEqual(self.drive.read("K.TXT"), b"x\r\n")
+        events = [line.rsplit(" ", 1) for line in self.drive.read("W.TXT").decode().splitlines()]
+        self.assertEqual([event for event, _ in events],
+                         ["shift 02", "break", "shift 04", "key 1071", "shift 08", "none"])
+        # Each came from the clock, not from the type-ahead (which WAITKEY discards).
+        for event, ticks in events[:-1]:
+            self.assertTrue(3 <= int(ticks) < 90, (event, ticks))
+
     def test_screen_dump_rows_attributes_cursor(self):
         self.drive.install("SCRDUMP")
         self.drive.run(["CLS", "ECHO first", "ECHO.", "ECHO third", dump_screen("S.BIN")])

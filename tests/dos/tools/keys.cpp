@@ -1,13 +1,30 @@
-// KEYS: puts the keys of its argument into the BIOS keyboard buffer (int 16h AH=05h), so that
-// the next program finds them typed ahead. Syntax: each character is that key; escapes are
-// \r Enter, \e Esc, \b Backspace, \t Tab, \s blank, \\ backslash, \cX Ctrl+letter X,
-// \xHH the ASCII byte HH with no scan code, \kHHHH the whole key word (scan code high, ASCII
-// low: \k4B00 Left, \k4700 Home, \k4F00 End, \k5200 Ins, \k5300 Del, \k7500 Ctrl-End,
-// \k0000 the Ctrl-Break entry). Exit code 0, or 1 when the buffer (15 keys) was full.
+// KEYS: types keys for the programs that run after it, through the BIOS keyboard buffer
+// (int 16h AH=05h). Its argument is a key list:
+//   any character        that key (with its US keyboard scan code)
+//   \r \e \b \t \s \\    Enter, Esc, Backspace, Tab, blank, backslash
+//   \cX                  Ctrl+letter X (\cC is Ctrl-C)
+//   \xHH                 the ASCII byte HH with no scan code
+//   \kHHHH               the whole key word, scan code high: \k4B00 Left, \k4D00 Right,
+//                        \k4700 Home, \k4F00 End, \k5200 Ins, \k5300 Del, \k7500 Ctrl-End
+//   \wN;                 wait N timer ticks (18.2 a second) before what follows
+//   \S \C \A             Shift, Ctrl or Alt alone: held down for one tick (BIOS shift flags)
+//   \B                   Ctrl-Break as the BIOS gives it: buffer emptied, 0000h put in, int 1Bh
+// Keys before the first \w, \S, \C, \A or \B are typed at once (type-ahead, at most 15; exit
+// code 1 when the buffer was full). If the list goes on, KEYS stays resident on the timer tick
+// and types the rest as it comes due, counted from its own start; it then stays quiet.
+#include "far_memory.h"
 #include "gate.h"
+#include "timer_hook.h"
 #include "tool_io.h"
 
 namespace {
+
+enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak };
+
+struct Event {
+  Kind kind;
+  uint16_t value;  // the key word, the ticks to wait, or the shift-flag bit
+};
 
 // Scan codes of a US keyboard for the printable characters 32 to 126.
 const uint8_t kScanCodes[95] = {
@@ -18,47 +35,79 @@ const uint8_t kScanCodes[95] = {
     0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29};
 
+constexpr size_t kMaxEvents = 128;
+Event events[kMaxEvents];
+size_t event_count = 0;
+// The resident part's place in the list, and what it is doing there.
+size_t next_event = 0;
+uint16_t ticks_to_wait = 0;
+uint8_t held_flags = 0;
+
 uint16_t KeyOf(char c) {
   uint8_t b = static_cast<uint8_t>(c);
   uint16_t scan = b >= 32 && b <= 126 ? kScanCodes[b - 32] : 0;
   return static_cast<uint16_t>(scan << 8 | b);
 }
 
-unsigned HexValue(const char* text, int digits) {
+unsigned NumberValue(const char* text, size_t digits, unsigned base) {
   unsigned value = 0;
-  for (int i = 0; i < digits; ++i) {
+  for (size_t i = 0; i < digits; ++i) {
     char c = text[i];
     unsigned d = c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0';
-    value = value * 16 + (d & 15);
+    value = value * base + d;
   }
   return value;
 }
 
-// The key that the escape at `text` (just after the backslash) stands for; `used` its length.
-uint16_t EscapedKey(const char* text, size_t& used) {
+// The event that the escape at `text` (just after the backslash) stands for; `used` its length.
+Event EscapedEvent(const char* text, size_t& used) {
   used = 1;
   switch (text[0]) {
     case 'r':
-      return 0x1C0D;
+      return {kKey, 0x1C0D};
     case 'e':
-      return 0x011B;
+      return {kKey, 0x011B};
     case 'b':
-      return 0x0E08;
+      return {kKey, 0x0E08};
     case 't':
-      return 0x0F09;
+      return {kKey, 0x0F09};
     case 's':
-      return 0x3920;
+      return {kKey, 0x3920};
+    case 'S':
+      return {kShift, 0x02};
+    case 'C':
+      return {kCtrl, 0x04};
+    case 'A':
+      return {kAlt, 0x08};
+    case 'B':
+      return {kBreak, 0};
     case 'c':
       used = 2;
-      return static_cast<uint16_t>((KeyOf(text[1]) & 0xFF00) | (text[1] & 0x1F));
+      return {kKey, static_cast<uint16_t>((KeyOf(text[1]) & 0xFF00) | (text[1] & 0x1F))};
     case 'x':
       used = 3;
-      return static_cast<uint16_t>(HexValue(text + 1, 2));
+      return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
     case 'k':
       used = 5;
-      return static_cast<uint16_t>(HexValue(text + 1, 4));
+      return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 4, 16))};
+    case 'w': {
+      size_t digits = 0;
+      while (text[1 + digits] >= '0' && text[1 + digits] <= '9') ++digits;
+      used = 1 + digits + (text[1 + digits] == ';' ? 1 : 0);
+      return {kWait, static_cast<uint16_t>(NumberValue(text + 1, digits, 10))};
+    }
     default:
-      return KeyOf(text[0]);
+      return {kKey, KeyOf(text[0])};
+  }
+}
+
+void ParseKeyList(const char* list, size_t length) {
+  for (size_t i = 0; i < length && event_count < kMaxEvents;) {
+    size_t used = 0;
+    Event event = list[i] == '\\' && i + 1 < length ? EscapedEvent(list + i + 1, used)
+                                                    : Event{kKey, KeyOf(list[i])};
+    i += used + 1;
+    events[event_count++] = event;
   }
 }
 
@@ -70,18 +119,57 @@ bool Stuff(uint16_t key) {
   return (regs.eax & 0xFF) == 0;
 }
 
+// What the BIOS keyboard handler does on Ctrl-Break.
+void CtrlBreak() {
+  PokeByte(0x40, 0x71, PeekByte(0x40, 0x71) | 0x80);
+  PokeWord(0x40, 0x1C, PeekWord(0x40, 0x1A));
+  Stuff(0x0000);
+  DosRegs regs{};
+  CallInterrupt(0x1B, regs);
+}
+
+void Perform(const Event& event) {
+  switch (event.kind) {
+    case kKey:
+      Stuff(event.value);
+      break;
+    case kWait:
+      ticks_to_wait = event.value;
+      break;
+    case kBreak:
+      CtrlBreak();
+      break;
+    default:
+      held_flags |= static_cast<uint8_t>(event.value);
+      PokeByte(0x40, 0x17, PeekByte(0x40, 0x17) | static_cast<uint8_t>(event.value));
+      break;
+  }
+}
+
 }  // namespace
 
-int main() {
-  char keys[128];
-  size_t length = ToolArguments(keys, sizeof keys);
-  int full = 0;
-  for (size_t i = 0; i < length;) {
-    size_t used = 1;
-    uint16_t key =
-        keys[i] == '\\' && i + 1 < length ? EscapedKey(keys + i + 1, used) : KeyOf(keys[i]);
-    i += keys[i] == '\\' && i + 1 < length ? used + 1 : 1;
-    if (!Stuff(key)) full = 1;
+extern "C" void TimerTick() {
+  if (held_flags != 0) {
+    PokeByte(0x40, 0x17, PeekByte(0x40, 0x17) & static_cast<uint8_t>(~held_flags));
+    held_flags = 0;
   }
-  return full;
+  if (ticks_to_wait != 0) {
+    --ticks_to_wait;
+    return;
+  }
+  // Everything due now, up to the next wait.
+  while (next_event < event_count && ticks_to_wait == 0 && held_flags == 0)
+    Perform(events[next_event++]);
+}
+
+int main() {
+  static char list[128];
+  ParseKeyList(list, ToolArguments(list, sizeof list));
+  // The type-ahead: plain keys up to the first event that needs the clock.
+  int full = 0;
+  for (; next_event < event_count && events[next_event].kind == kKey; ++next_event)
+    if (!Stuff(events[next_event].value)) full = 1;
+  if (next_event == event_count) return full;
+  HookTimerTick();
+  StayResident(static_cast<uint8_t>(full));
 }
