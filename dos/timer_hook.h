@@ -9,6 +9,3 @@ extern "C" void TimerTick();
 
 // Points int 1Ch at the stub, which runs TimerTick() and then the handler it replaced.
 void HookTimerTick();
-
-// Ends the program through int 21h AH=31h, keeping its PSP and image (up to _end) in memory.
-[[noreturn]] void StayResident(uint8_t code);

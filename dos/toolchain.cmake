@@ -13,11 +13,8 @@ set(DOS_CODE_FLAGS "-m16 -march=i386 -mregparm=3 -freg-struct-return -mpreferred
 -mno-mmx -mno-sse -fomit-frame-pointer")
 set(CMAKE_CXX_FLAGS_INIT "${DOS_CODE_FLAGS} -ffreestanding -fno-exceptions -fno-rtti -fno-pic \
 -fno-asynchronous-unwind-tables -fno-threadsafe-statics -fno-stack-protector -nostdlib \
--ffunction-sections -fdata-sections")
+-ffunction-sections -fdata-sections -Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
-foreach(config DEBUG RELEASE MINSIZEREL RELWITHDEBINFO)
-  set(CMAKE_CXX_FLAGS_${config}_INIT "-Os")
-endforeach()
 
 set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE

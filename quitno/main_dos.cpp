@@ -12,7 +12,7 @@ constexpr uint16_t kStackBytes = 4096;
 
 // Room for a stack, checked before any argument is looked at.
 void CheckMemory() {
-  if (static_cast<uint16_t>(StartStackPointer - ProgramEnd()) >= kStackBytes) return;
+  if (MemoryTop() > ProgramEnd() && MemoryTop() - ProgramEnd() >= kStackBytes) return;
   static const char kNoMemory[] = "Abnormal program termination\r\n";
   WriteHandle(2, kNoMemory, sizeof kNoMemory - 1);
   ExitToDos(3);

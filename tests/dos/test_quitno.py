@@ -121,6 +121,25 @@ class QuitnoSurroundings(unittest.TestCase):
         self.assertEqual(screen.row(1), "Error in input")
         self.assertEqual(screen.cursor, (2, 1))
 
+    def test_too_little_memory_for_a_stack(self):
+        # EATMEM leaves 256 paragraphs (4 KiB, less the environment): no room for a 4 KiB stack.
+        self.drive.install("EATMEM")
+        self.drive.install("SCRDUMP")
+        self.drive.run(["CLS", "EATMEM 256", "QUITNO 62", record_errorlevel("one"),
+                        "QUITNO 6 2 > OUT.TXT", record_errorlevel("two"), dump_screen("S.BIN")])
+        self.assertEqual(self.drive.errorlevels(), {"one": 3, "two": 3})
+        self.assertEqual(self.drive.read("OUT.TXT"), b"")
+        screen = self.drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:3],
+                         ["Abnormal program termination", "Abnormal program termination", ""])
+
+    def test_enough_memory_in_a_small_block(self):
+        self.drive.install("EATMEM")
+        self.drive.run(["EATMEM 1024", "QUITNO 62", record_errorlevel("one"),
+                        "QUITNO 6 2 > OUT.TXT", record_errorlevel("two")])
+        self.assertEqual(self.drive.errorlevels(), {"one": 62, "two": 0})
+        self.assertEqual(self.drive.read("OUT.TXT"), MESSAGE)
+
     def test_message_appended_by_redirection(self):
         self.drive.run(["QUITNO 1 2 3 > OUT.TXT", "QUITNO 4 5 >> OUT.TXT"])
         self.assertEqual(self.drive.read("OUT.TXT"), MESSAGE * 2)

@@ -14,6 +14,8 @@
 // and types the rest as it comes due, counted from its own start; it then stays quiet.
 #include "far_memory.h"
 #include "gate.h"
+#include "resident.h"
+#include "start.h"
 #include "timer_hook.h"
 #include "tool_io.h"
 
@@ -171,5 +173,5 @@ int main() {
     if (!Stuff(events[next_event].value)) full = 1;
   if (next_event == event_count) return full;
   HookTimerTick();
-  StayResident(static_cast<uint8_t>(full));
+  StayResident(static_cast<uint8_t>(full), ImageParagraphs());
 }
