@@ -80,6 +80,16 @@ class Attributes(h.Case):
                 self.assertEqual(path.stat().st_ino, inode, "opened and cut, not re-created")
                 self.assertEqual(attributes(path), bits, "attributes kept")
 
+    def test_replaced_file_keeps_its_permissions_and_attributes(self):
+        path = self.doors / "RUNGAMES.BAT"
+        self.old_file(path)
+        os.chmod(path, 0o640)
+        set_attributes(path, 0x20)
+        self.ask_once("")
+        self.assertEqual(path.read_bytes(), h.golden("doors")["RUNGAMES.BAT"])
+        self.assertEqual(path.stat().st_mode & 0o777, 0o640)
+        self.assertEqual(attributes(path), 0x20)
+
     def test_hidden_upload_script_between_asked_ones(self):
         for name in ("RUNGAMES.BAT", "EXTRF.BAT"):
             self.old_file(self.doors / name)

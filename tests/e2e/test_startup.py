@@ -110,6 +110,17 @@ class Announcement(h.Case):
         self.assertEqual(term.wait_exit(), 0)
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
 
+    def test_a_new_key_ends_the_pause_while_older_ones_wait(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal(typed_ahead=b"n")
+        self.announced(term)
+        sent = time.monotonic()
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertLess(time.monotonic() - sent, 1.2)
+        self.assertEqual(term.rows()[3], PROMPT + "n")
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+
     def test_answer_typed_during_the_pause_answers_the_first_question(self):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal()

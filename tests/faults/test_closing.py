@@ -111,6 +111,34 @@ class BreakReport(f.FaultCase):
         self.finish_break(term, 4, "")
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
+    def test_interrupt_while_the_question_waits(self):
+        term = self.start_question()
+        term.send("y")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "y")
+        term.proc.send_signal(signal.SIGINT)
+        self.finish_break(term, 4, "y")
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_keys_after_ctrl_c_are_discarded(self):
+        term = self.start_question()
+        term.send("y\x03abc\r")
+        term.wait_for(KEY_PROMPT)
+        time.sleep(0.5)
+        self.assertIsNone(term.proc.poll(), "the keys typed after Ctrl-C do not answer")
+        self.finish_break(term, 4, "y")
+        self.assertEqual(term.pending_input(), b"")
+
+    def test_interrupt_during_the_missing_variable_report_changes_nothing(self):
+        term = self.terminal(None)
+        term.wait_for(lambda t: t.rows()[2] == h.MISSING_REPORT[2])
+        time.sleep(0.2)
+        # Whether or not it ends the pause (Ctrl goes down with Break), no question follows.
+        term.proc.send_signal(signal.SIGINT)
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.rows()[:4], h.MISSING_REPORT + [""])
+        self.assertEqual(term.cursor(), (4, 1))
+        self.assertNotIn(b"*Break*", term.output)
+
     def test_interrupt_during_the_pause_without_a_question_changes_nothing(self):
         term = self.terminal()
         self.announced(term)
@@ -118,6 +146,38 @@ class BreakReport(f.FaultCase):
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.rows()[1:], [""] * 24, term.dump())
         self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_ctrl_c_typed_with_output_redirected(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        proc = subprocess.Popen([h.updater_path()], cwd=self.root, env=self.env(), stdin=slave,
+                                stdout=subprocess.PIPE, start_new_session=True)
+        self.addCleanup(proc.stdout.close)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        out = b""
+        expected = f.ANNOUNCED + f.asked("C:\\DOORS\\RUNGAMES.BAT")
+        deadline = time.monotonic() + 10
+        os.set_blocking(proc.stdout.fileno(), False)
+        sent_first = False
+        while expected not in out and time.monotonic() < deadline:
+            if out.startswith(f.ANNOUNCED) and not sent_first:
+                time.sleep(0.15)
+                os.write(master, b"y")  # ends the pause
+                sent_first = True
+            time.sleep(0.02)
+            out += proc.stdout.read() or b""
+        time.sleep(0.2)
+        os.write(master, b"\x03")
+        proc.wait(10)
+        out += proc.stdout.read() or b""
+        self.assertEqual(proc.returncode, 0)
+        self.assertTrue(out.startswith(expected), out)
+        self.assertTrue(out.endswith(b"*Break*"), out)
+        self.assertNotIn(KEY_PROMPT.encode(), out)
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
     def test_ctrl_c_in_redirected_input(self):
         before = self.old_file(self.doors / "RUNGAMES.BAT")

@@ -68,14 +68,17 @@ class PathRefusals(f.FaultCase):
         ("C:\\NOWHERE\\", "Path not found"),
         ("C:\\DOORS\\DEEPER\\", "Path not found"),
         ("C:\\LONGDIRE\\", "Path not found"),
+        ("C:\\NOTADIR\\", "Path not found"),
     ]
 
     def test_refused_game_directories(self):
         for dromika, message in self.CASES:
             with self.subTest(dromika=dromika):
                 self.setUp()
-                # DOORS exists, as does LONGDIRE.CTO, which C:\LONGDIRE\ does not name.
+                # DOORS and LONGDIRE.CTO are directories (C:\LONGDIRE\ names neither), NOTADIR
+                # is a file.
                 (self.root / "LONGDIRE.CTO").mkdir()
+                (self.root / "NOTADIR").write_bytes(b"a file, not a directory\r\n")
                 listing = self.listing()
                 code, out = f.run(self.root, self.env(dromika), None)
                 self.assertEqual(code, 255)
