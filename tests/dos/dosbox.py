@@ -6,6 +6,12 @@ errorlevels recorded with record_errorlevel(), screens dumped with dump_screen()
 
 DOSBox's own exit status is always 0, so everything a test checks is a file in the drive.
 Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look afterwards.
+
+The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
+KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
+an outside program (log and scripted exit codes), VECTORS lists interrupt vectors, WAITKEY
+reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
+by zero under the divide-error takeover.
 """
 
 import os
