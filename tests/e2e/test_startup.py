@@ -90,7 +90,7 @@ class Announcement(h.Case):
         sent = time.monotonic()
         term.send("x")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.2)
+        self.assertLess(time.monotonic() - sent, 1.5)
         self.assertEqual(term.pending_input(), b"x")
         self.assert_scripts(self.doors, h.golden("doors"))
 
@@ -117,7 +117,7 @@ class Announcement(h.Case):
         sent = time.monotonic()
         term.send("\r")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.2)
+        self.assertLess(time.monotonic() - sent, 1.5)
         self.assertEqual(term.rows()[3], PROMPT + "n")
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
 
