@@ -208,6 +208,20 @@ class Terminal:
     def terminal_modes(self):
         return termios.tcgetattr(self.slave)
 
+    def left_scroll_region(self):
+        """The scroll region the output leaves set: None for the whole screen."""
+        regions = re.findall(rb"\x1b\[(\d*)(?:;(\d*))?r", bytes(self.output))
+        if not regions:
+            return None
+        top, bottom = (int(n or 0) for n in regions[-1])
+        whole = top <= 1 and bottom in (0, ROWS)
+        return None if whole else (top, bottom)
+
+    def left_attributes_reset(self):
+        """Whether the last character-attribute change is a reset to the defaults."""
+        changes = re.findall(rb"\x1b\[([\d;]*)m", bytes(self.output))
+        return not changes or changes[-1] in (b"", b"0")
+
     def close(self):
         if self.proc.poll() is None:
             self.proc.kill()
@@ -281,6 +295,12 @@ class Case(unittest.TestCase):
     def assert_scripts(self, directory, expected, names=SCRIPT_NAMES):
         for name in names:
             self.assertEqual((directory / name).read_bytes(), expected[name], name)
+
+    def assert_terminal_restored(self, term):
+        """Modes as before, no scroll region and default attributes (pyte ignores CSI r)."""
+        self.assertEqual(term.terminal_modes(), term.modes_before)
+        self.assertIsNone(term.left_scroll_region())
+        self.assertTrue(term.left_attributes_reset())
 
     def listing(self, directory=None):
         top = directory or self.root

@@ -47,6 +47,7 @@ class MissingVariable(h.Case):
         self.assertEqual(term.rows()[:3], MISSING_REPORT)
         self.assertEqual(term.bells(), 1)
         self.assertEqual(term.pending_input(), b"x", "the pause takes no key")
+        self.assert_terminal_restored(term)
         self.assertEqual(self.listing(), listing)
         self.assert_kept(self.doors / "RUNGAMES.BAT", kept)
 
@@ -140,7 +141,7 @@ class Announcement(h.Case):
         self.announced(term)
         term.send("y\r")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.terminal_modes(), term.modes_before)
+        self.assert_terminal_restored(term)
 
 
 class Arguments(h.Case):

@@ -36,7 +36,7 @@ class FatalReportOnTheConsole(f.FaultCase):
         self.assertEqual(term.rows()[4], KEY_PROMPT, "the key is not echoed")
         self.assertEqual(term.cursor(), (6, 1))
         self.assertEqual(term.pending_input(), b"")
-        self.assertEqual(term.terminal_modes(), term.modes_before)
+        self.assert_terminal_restored(term)
         self.assertEqual(self.listing(), ["DOORS"])
 
     def test_type_ahead_does_not_answer_the_key_prompt(self):
@@ -81,7 +81,7 @@ class BreakReport(f.FaultCase):
         term.send("x")
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.cursor(), (row + 2, 1))
-        self.assertEqual(term.terminal_modes(), term.modes_before)
+        self.assert_terminal_restored(term)
         for name, before in self.befores.items():
             self.assert_kept(self.doors / name, before)
 
@@ -202,7 +202,7 @@ class Signals(f.FaultCase):
                 term.wait_for(lambda t: t.rows()[3] == PROMPT + "y")
                 term.proc.send_signal(sig)
                 term.wait_exit()
-                self.assertEqual(term.terminal_modes(), term.modes_before)
+                self.assert_terminal_restored(term)
                 self.assert_kept(self.doors / "RUNGAMES.BAT", before)
 
 
