@@ -28,6 +28,7 @@ SECTIONS
     *(COMMON)
     __bss_end = .;
   }
+  __bss_size = __bss_end - __bss_start;
   _end = .;
   /* The image, its data and a 4 KiB stack must fit the 64 KiB segment. */
   ASSERT(_end <= 0xF000, "program too large for a .COM file")

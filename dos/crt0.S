@@ -1,4 +1,5 @@
-/* Start of every .COM program: DOS and processor checks, a clean BSS, main, and the exit call.
+/* Start of every .COM program: DOS and processor checks, a clean BSS, main, and the exit call;
+   with them the one write to a handle, which their reports and the programs' few texts share.
    Built with REQUIRE_DOS_2_10 for programs that need DOS 2.10; any DOS 2 does otherwise. */
 	.code16
 	.section .text.entry, "ax"
@@ -16,21 +17,29 @@ _start:
 	cmpw $0x020a, %ax
 	jb dos_too_old
 #endif
-	call check_386
-	jc not_386
+	/* Try to set FLAGS bits 12-15: an 8086 keeps them all set (bit 15 among them), a 286 in
+	   real mode keeps them all clear; a 386 takes some of them and never bit 15. */
+	pushf
+	movb $0xf0, %ah
+	pushw %ax
+	popf
+	pushf
+	popw %ax
+	popf
+	andb $0xf0, %ah
+	jz not_386
+	js not_386
 
 	/* The high word of ESP must be zero for the 32-bit addressing that GCC emits. */
 	movzwl %sp, %esp
-	movw %sp, %bx
 	movw $__bss_start, %di
-	movw $__bss_end, %cx
-	subw %di, %cx
+	movw $__bss_size, %cx
 	xorb %al, %al
 	rep stosb
-	movw %bx, StartStackPointer
+	movw %sp, StartStackPointer
 	movw %si, DosVersion
 	calll main
-	jmp exit_al
+	/* fall through: main's exit code is in AL */
 
 /* ExitToDos(code), called with -mregparm=3: the exit code is in AL already. */
 	.globl ExitToDos
@@ -48,48 +57,41 @@ dos_one:
 dos_too_old:
 	movw $r6004, %dx
 	movw $r6004_end - r6004, %cx
-	jmp fail
+	jmp exit_255
 #endif
 
 not_386:
 	movw $no386, %dx
 	movw $no386_end - no386, %cx
+exit_255:
+	movb $255, %al
 	/* fall through */
 
-/* Writes CX bytes at DX to standard error and exits with code 255. */
-fail:
-	movw $2, %bx
-	movb $0x40, %ah
-	int $0x21
-	movb $255, %al
+/* ExitWithReport(code, text, length), called with -mregparm=3 or from above: writes the CX
+   bytes at DX to standard error and exits with the code in AL. 8086 code, for the paths above. */
+	.globl ExitWithReport
+ExitWithReport:
+	pushw %ax
+	movw $2, %ax
+	call write_handle
+	popw %ax
 	jmp exit_al
 
-/* Carry set unless FLAGS bits 12-15 can be both set and cleared: stuck on for an 8086, stuck
-   off for a 286 in real mode. */
-check_386:
-	pushf
-	pushf
-	popw %ax
-	andw $0x0fff, %ax
-	pushw %ax
-	popf
-	pushf
-	popw %ax
-	andw $0xf000, %ax
-	cmpw $0xf000, %ax
-	je 1f
-	orw $0xf000, %ax
-	pushw %ax
-	popf
-	pushf
-	popw %ax
-	testw $0xf000, %ax
-	jz 1f
-	popf
-	clc
-	ret
-1:	popf
-	stc
+/* WriteHandle(handle, bytes, count), called with -mregparm=3: AX = handle, DX = bytes,
+   CX = count. */
+	.globl WriteHandle
+WriteHandle:
+	pushl %ebx
+	call write_handle
+	popl %ebx
+	retl
+
+/* int 21h AH=40h: the CX bytes at DX to handle AX; AX, BX and the carry are left as DOS sets
+   them, since no caller looks at the outcome. */
+write_handle:
+	xchgw %ax, %bx
+	movb $0x40, %ah
+	int $0x21
 	ret
 
 	.section .rodata.crt0, "a"

@@ -5,7 +5,6 @@
 
 #include "exit.h"
 #include "far_memory.h"
-#include "handles.h"
 
 extern "C" const char DivideErrorStub[];
 
@@ -42,6 +41,5 @@ void RestoreDivideError() {
 extern "C" [[noreturn]] void DivideErrorExit() {
   static const char kMessage[] = "Divide error\r\n";
   RestoreDivideError();
-  WriteHandle(2, kMessage, sizeof kMessage - 1);
-  ExitToDos(3);
+  ExitWithReport(3, kMessage, sizeof kMessage - 1);
 }

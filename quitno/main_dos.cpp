@@ -12,10 +12,10 @@ constexpr uint16_t kStackBytes = 4096;
 
 // Room for a stack, checked before any argument is looked at.
 void CheckMemory() {
-  if (MemoryTop() > ProgramEnd() && MemoryTop() - ProgramEnd() >= kStackBytes) return;
+  // Summed as int, so that a program end near the top of the segment cannot wrap.
+  if (MemoryTop() >= ProgramEnd() + kStackBytes) return;
   static const char kNoMemory[] = "Abnormal program termination\r\n";
-  WriteHandle(2, kNoMemory, sizeof kNoMemory - 1);
-  ExitToDos(3);
+  ExitWithReport(3, kNoMemory, sizeof kNoMemory - 1);
 }
 
 // Splits the PSP's tail into `arguments` and gives their number.

@@ -17,7 +17,7 @@ int32_t ParseExitValue(const char* text) {
   if (*text == '-' || *text == '+') ++text;
   // Unsigned arithmetic gives the wrap modulo 2^32 without undefined behaviour.
   uint32_t value = 0;
-  for (; IsDigit(*text); ++text) value = value * 10u + static_cast<uint32_t>(*text - '0');
+  for (; IsDigit(*text); ++text) value = value * 10u + static_cast<uint8_t>(*text - '0');
   if (negative) value = 0u - value;
   return static_cast<int32_t>(value);
 }

@@ -8,10 +8,8 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 void SplitCommandTail(const char* tail, size_t length, ArgumentList& arguments) {
-  char* out = arguments.text;
-  // Each byte needs room for itself and for the NUL that closes its argument.
-  char* const last = arguments.text + ArgumentList::kTextSize - 1;
-  uint16_t count = 0;
+  size_t used = 0;
+  size_t count = 0;
   bool open = false;
   bool quoted = false;
   for (const char* end = tail + length; tail != end; ++tail) {
@@ -22,18 +20,19 @@ void SplitCommandTail(const char* tail, size_t length, ArgumentList& arguments) 
       ++tail;
     } else if (c == '"' || (!quoted && IsSeparator(c))) {
       // Either ends the argument in progress; a quote also opens or closes a run.
-      if (open) *out++ = 0, ++count;
+      if (open) arguments.text[used++] = 0, ++count;
       open = false;
-      if (c == '"') quoted = !quoted;
+      quoted ^= c == '"';
       continue;
     }
-    if (out >= last) continue;
-    if (!open) arguments.start[count] = static_cast<uint8_t>(out - arguments.text);
+    // Each byte needs room for itself and for the NUL that closes its argument.
+    if (used >= ArgumentList::kTextSize - 1) continue;
+    if (!open) arguments.start[count] = static_cast<uint8_t>(used);
     open = true;
-    *out++ = c;
+    arguments.text[used++] = c;
   }
   // A run still open here ends with the tail; its argument keeps the closing CR.
-  if (open) *out++ = 0, ++count;
-  arguments.count = count;
-  arguments.used = static_cast<uint16_t>(out - arguments.text);
+  if (open) arguments.text[used++] = 0, ++count;
+  arguments.count = static_cast<uint16_t>(count);
+  arguments.used = static_cast<uint16_t>(used);
 }
