@@ -1,0 +1,188 @@
+"""UPDATER.COM's fatal error report and break report under DOSBox: real DOS refusals (no such
+drive, no such directory, bad names, a directory in the way, input that ends), Ctrl-C typed into
+an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors put back."""
+
+import re
+import time
+import unittest
+
+from dosbox import dump_screen, record_errorlevel, stuff_keys
+from test_updater_scripts import ANNOUNCEMENT, CRLF, files_in, new_drive, script_bytes
+
+PROMPT = "Overwrite This File? (Y/n) : "
+KEY_PROMPT = "Hit any key to return to system"
+OLD = b"kept as it was\r\n"
+ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
+
+
+# The address is the code segment, which moves with the program's load address (the
+# environment before it), and the offset of the failing statement, which does not.
+def report_pattern(message):
+    return "^%s in module UPDATER  at address [0-9A-F]{4}:([0-9A-F]{4})$" % re.escape(message)
+
+
+class Refusals(unittest.TestCase):
+    # id, DROMIKA, message. Standard input is NUL, so no key prompt follows the report.
+    CASES = [
+        ("nodrive", "Q:\\X\\", "Device unavailable"),
+        ("nodir", "C:\\NODIR\\", "Path not found"),
+        ("longname", "C:\\LONGDIRECTORY\\", "Path not found"),
+        ("plus", "C:\\A+B\\", "Bad file name"),
+        ("semi", "C:\\DOORS;OLD\\", "Bad file name"),
+        ("colon", "C:\\A:B\\", "Bad file name"),
+        ("uproot", "C:\\..\\", "Bad file name"),
+        ("wildcard", "C:\\D*\\", "Bad file name"),
+        ("dirinway", "C:\\BLOCKED\\", "Path/File access error"),
+    ]
+
+    def test_report_line_and_errorlevel(self):
+        drive = new_drive(self)
+        # A directory that exists only under its long host name, and one named like a script.
+        drive.mkdir("LONGDIRECTORY")
+        drive.mkdir("BLOCKED\\RUNGAMES.BAT")
+        drive.mkdir("DOORS")
+        lines = ["VECTORS V.TXT"]
+        for case_id, value, _ in self.CASES:
+            lines += ["SET DROMIKA=" + value, "CLS", "UPDATER < NUL", record_errorlevel(case_id),
+                      dump_screen(case_id + ".BIN"), "VECTORS V.TXT"]
+        drive.run(lines, timeout=180)
+        levels = drive.errorlevels()
+        addresses = {}
+        for case_id, _, message in self.CASES:
+            with self.subTest(case_id):
+                self.assertEqual(levels[case_id], 255)
+                screen = drive.screen(case_id + ".BIN")
+                self.assertEqual(screen.rows()[:2], [ANNOUNCEMENT, ""])
+                match = re.match(report_pattern(message), screen.row(3))
+                self.assertTrue(match, screen.row(3))
+                addresses.setdefault(message, set()).add(match.group(1))
+                self.assertEqual(screen.rows()[3:], [""] * 22)
+                self.assertEqual(screen.cursor, (4, 1))
+        # The checks before the search (drive, names), the wildcard check before the opening,
+        # and the opening itself are three statements, each always failing in one place.
+        search = addresses["Device unavailable"]
+        opening = addresses["Path not found"]
+        self.assertEqual(len(search), 1)
+        self.assertEqual(len(opening), 1)
+        self.assertNotEqual(search, opening)
+        self.assertEqual(addresses["Path/File access error"], opening)
+        self.assertEqual(len(addresses["Bad file name"]), 2)
+        self.assertLess(search, addresses["Bad file name"])
+        # Nothing was created anywhere, and every run put the vectors back.
+        self.assertFalse(drive.exists("NODIR"))
+        self.assertFalse(drive.exists("LONGDIRE.CTO"))
+        self.assertEqual(files_in(drive, "DOORS"), {})
+        vectors = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(len(vectors), len(self.CASES) + 1)
+        self.assertEqual(len(set(vectors)), 1, vectors)
+
+    def test_same_statement_same_address(self):
+        drive = new_drive(self)
+        drive.run(["SET DROMIKA=C:\\NODIR\\", "UPDATER < NUL > R1.TXT",
+                   "UPDATER < NUL > R2.TXT", record_errorlevel("second")])
+        self.assertEqual(drive.errorlevels(), {"second": 255})
+        first = drive.read("R1.TXT")
+        self.assertEqual(first, drive.read("R2.TXT"))
+        text = first.decode("ascii")
+        self.assertRegex(text, "^%s\r\n\r\nPath not found in module UPDATER  at address %s\r\n$"
+                         % (re.escape(ANNOUNCEMENT), ADDRESS))
+
+
+class ClosingOnTheConsole(unittest.TestCase):
+    def test_key_prompt_after_a_report(self):
+        drive = new_drive(self)
+        # Keys typed ahead are discarded: only the key that comes 80 ticks (4.4 s) later ends
+        # the wait.
+        started = time.monotonic()
+        drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS", stuff_keys("zz\\w80;x"), "UPDATER",
+                   record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertGreater(time.monotonic() - started, 4.0)
+        self.assertEqual(drive.errorlevels(), {"run": 255})
+        screen = drive.screen("S.BIN")
+        self.assertRegex(screen.row(3), report_pattern("Path not found"))
+        self.assertEqual(screen.rows()[:6][3:], ["", KEY_PROMPT, ""])
+        self.assertEqual(screen.cursor, (6, 1))
+
+
+class EndOfInput(unittest.TestCase):
+    def test_input_past_end_of_file(self):
+        drive = new_drive(self)
+        for name, answers in (("EMPTY", b""), ("PART", b"y"), ("LF", b"n\n")):
+            drive.write(name + "\\RUNGAMES.BAT", OLD)
+            drive.write(name + ".TXT", answers)
+        lines = []
+        for name in ("EMPTY", "PART", "LF"):
+            lines += ["SET DROMIKA=C:\\%s\\" % name, "UPDATER < %s.TXT > %s.OUT" % (name, name),
+                      record_errorlevel(name)]
+        drive.run(lines)
+        self.assertEqual(drive.errorlevels(), {"EMPTY": 255, "PART": 255, "LF": 255})
+        for name, typed in (("EMPTY", ""), ("PART", "y"), ("LF", "n")):
+            with self.subTest(name):
+                self.assertRegex(
+                    drive.read(name + ".OUT").decode("ascii"),
+                    "^%s\r\n\r\n%s Exists!\r\n%s\r\nInput past end of file in module "
+                    "UPDATER  at address %s\r\n$" % (re.escape(ANNOUNCEMENT),
+                                                    re.escape("C:\\%s\\RUNGAMES.BAT" % name),
+                                                    re.escape(PROMPT + typed), ADDRESS))
+                # The entry in hand and the later ones are untouched.
+                self.assertEqual(files_in(drive, name), {"RUNGAMES.BAT": OLD})
+
+
+class Break(unittest.TestCase):
+    def breaking_drive(self):
+        drive = new_drive(self)
+        drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        return drive
+
+    def check_untouched(self, drive):
+        self.assertEqual(files_in(drive, "DOORS"), {"RUNGAMES.BAT": OLD})
+
+    def test_ctrl_c_in_an_answer_redirected_output(self):
+        drive = self.breaking_drive()
+        drive.run(["SET DROMIKA=C:\\DOORS\\", stuff_keys("y\\cCn\\r"), "UPDATER > OUT.TXT",
+                   record_errorlevel("run")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        self.assertEqual(drive.read("OUT.TXT"),
+                         (ANNOUNCEMENT + "\r\n\r\nC:\\DOORS\\RUNGAMES.BAT Exists!\r\n" + PROMPT
+                          + "y*Break*").encode())
+        self.check_untouched(drive)
+
+    def test_ctrl_c_on_the_console(self):
+        drive = self.breaking_drive()
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("y\\cC\\w80;x"),
+                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:6],
+                         [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
+                          PROMPT + "y*Break*", KEY_PROMPT, ""])
+        self.assertEqual(screen.cursor, (6, 1))
+        self.check_untouched(drive)
+        before, after = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before, after)
+
+    def test_ctrl_break_in_the_pause_ends_the_run_at_the_question(self):
+        drive = self.breaking_drive()
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("\\w9;\\B\\w80;x"),
+                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:6],
+                         [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
+                          PROMPT + "*Break*", KEY_PROMPT, ""])
+        self.check_untouched(drive)
+        before, after = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before, after)
+
+    def test_ctrl_break_without_a_question_changes_nothing(self):
+        drive = new_drive(self)
+        drive.mkdir("DOORS")
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("\\w9;\\B"), "UPDATER",
+                   record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        self.assertEqual(drive.screen("S.BIN").rows(), [ANNOUNCEMENT] + [""] * 24)
+        self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
+
+
+if __name__ == "__main__":
+    unittest.main()
