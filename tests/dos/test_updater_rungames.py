@@ -1,0 +1,64 @@
+"""The RUNGAMES.BAT that UPDATER.COM writes, run for real by DOSBox's shell with stand-in menu
+and game programs (they log their name and command tail and exit with scripted codes) and the
+real QUITNO.COM."""
+
+import unittest
+
+from dosbox import record_errorlevel
+from test_updater_scripts import new_drive
+
+GAMES = ["TIRKA", "MUFE", "ZANTIRO", "PELMO", "GASTU"]
+# Menu code -> the game it starts (None: the script ends).
+GAME_OF_CODE = {5: "TIRKA", 6: "TIRKA", 7: "TIRKA", 4: "MUFE", 3: "ZANTIRO", 2: "PELMO",
+                1: "GASTU"}
+
+
+class DoorLoop(unittest.TestCase):
+    # id, node, the menu's codes in one run of the script, errorlevel when the script ends.
+    RUNS = [
+        ("games", "1", [5, 6, 7, 4, 3, 2, 1, 99], 62),
+        ("eight", "2", [8], 8),
+        ("zero", "3", [0], 0),
+        ("ninety8", "4", [98], 98),
+        ("fifty", "5", [2, 50], 50),
+        ("hundred", "6", [100], 62),
+        ("max", "7", [255], 62),
+    ]
+
+    def test_menu_codes_choose_games_and_ways_out(self):
+        drive = new_drive(self)
+        drive.mkdir("DOORS")
+        drive.install("QUITNO", "DOORS\\QUITNO")
+        for program in ["DORVAN"] + GAMES:
+            drive.install("STANDIN", "DOORS\\" + program)
+        drive.write("DOORS\\DORVAN.COD",
+                    " ".join(str(code) for _, _, codes, _ in self.RUNS for code in codes))
+        # What the games leave has no say: every game goes back to the menu.
+        drive.write("DOORS\\TIRKA.COD", "99 8 1")
+        drive.write("DOORS\\GASTU.COD", "255")
+        for node in ("1", "9"):
+            drive.write("DOORS\\MINSLEFT." + node, "minutes\r\n")
+        lines = ["SET DROMIKA=C:\\DOORS\\", "UPDATER", record_errorlevel("updater"),
+                 "CD \\DOORS"]
+        for run_id, node, _, _ in self.RUNS:
+            lines += ["CALL RUNGAMES.BAT " + node, "CD \\", record_errorlevel(run_id),
+                      "CD \\DOORS"]
+        drive.run(lines, timeout=120)
+
+        levels = drive.errorlevels()
+        self.assertEqual(levels.pop("updater"), 0)
+        self.assertEqual(levels, {run_id: level for run_id, _, _, level in self.RUNS})
+        expected = []
+        for _, node, codes, _ in self.RUNS:
+            for code in codes:
+                expected.append("DORVAN NODE=%s" % node)
+                if code in GAME_OF_CODE:
+                    expected.append("%s NODE=%s FAST" % (GAME_OF_CODE[code], node))
+        self.assertEqual(drive.read("DOORS\\STANDIN.LOG").decode("ascii").splitlines(), expected)
+        # Node 1's minutes-left file went at the start of its run; node 9 never ran.
+        self.assertFalse(drive.exists("DOORS\\MINSLEFT.1"))
+        self.assertEqual(drive.read("DOORS\\MINSLEFT.9"), b"minutes\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
