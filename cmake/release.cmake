@@ -1,0 +1,42 @@
+# Release: `cmake --install` of the Linux programs and their manual pages, the benchmark programs,
+# and the DOS distribution archive that BBS file areas take. Included after every target.
+set(RELEASE_PYTHON /usr/bin/python3)
+install(TARGETS updater quitno RUNTIME DESTINATION bin)
+install(FILES docs/updater.1 docs/quitno.1 DESTINATION share/man/man1)
+
+add_test(NAME release_install
+  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.InstallTest
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+add_test(NAME release_man_pages
+  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ManPageTest
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+set_tests_properties(release_install release_man_pages PROPERTIES
+  ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 120)
+
+# The benchmarks measure the plain build; a sanitized tree has no use for them.
+if(NOT SANITIZE)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
+endif()
+
+if(NOT BUILD_DOS OR NOT TARGET dos_programs)
+  return()
+endif()
+# build/dist/DOORINST.ZIP: the two DOS programs and the two texts, after every DOS build.
+find_program(ZIP_PROGRAM zip)
+if(NOT ZIP_PROGRAM)
+  message(FATAL_ERROR "The DOS archive needs zip (Debian package zip), or configure with -DBUILD_DOS=OFF")
+endif()
+set(DIST_ARCHIVE ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
+add_custom_target(dist_archive ALL
+  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_PROGRAM} -DDOS_DIR=${DOS_OUTPUT_DIR}
+    -DTEXT_DIR=${CMAKE_SOURCE_DIR}/dist -DARCHIVE=${DIST_ARCHIVE}
+    -P ${CMAKE_SOURCE_DIR}/dist/make_archive.cmake
+  COMMENT "DOS distribution archive ${DIST_ARCHIVE}"
+  VERBATIM)
+add_dependencies(dist_archive dos_programs)
+add_test(NAME release_archive
+  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ArchiveTest test_release.TextCheckTest
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+set_tests_properties(release_archive PROPERTIES
+  ENVIRONMENT "DIST_ARCHIVE=${DIST_ARCHIVE};DOS_BIN=${DOS_OUTPUT_DIR};PYTHONDONTWRITEBYTECODE=1"
+  TIMEOUT 60)

@@ -1,0 +1,25 @@
+# Makes the DOS distribution archive: cmake -DZIP=<zip> -DDOS_DIR=<dir of the .COM files>
+# -DTEXT_DIR=<dir of README.TXT and FILE_ID.DIZ> -DARCHIVE=<archive> -P make_archive.cmake
+# The archive is made again only when one of its files is newer.
+set(members ${DOS_DIR}/UPDATER.COM ${DOS_DIR}/QUITNO.COM ${TEXT_DIR}/README.TXT ${TEXT_DIR}/FILE_ID.DIZ)
+set(stale FALSE)
+foreach(member ${members})
+  if(NOT EXISTS ${member})
+    message(FATAL_ERROR "${member} is missing: the archive cannot be made")
+  endif()
+  if(NOT EXISTS ${ARCHIVE} OR ${member} IS_NEWER_THAN ${ARCHIVE})
+    set(stale TRUE)
+  endif()
+endforeach()
+if(NOT stale)
+  return()
+endif()
+get_filename_component(dir ${ARCHIVE} DIRECTORY)
+file(MAKE_DIRECTORY ${dir})
+file(REMOVE ${ARCHIVE} ${ARCHIVE}.new)
+# -j: names without directories; -k: names and attributes as DOS keeps them; -X: no Unix extras.
+execute_process(COMMAND ${ZIP} -q -j -k -X ${ARCHIVE}.new ${members} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "zip failed for ${ARCHIVE}")
+endif()
+file(RENAME ${ARCHIVE}.new ${ARCHIVE})

@@ -1,0 +1,137 @@
+"""What a release hands out: the DOS archive for BBS file areas, the installed Linux programs and
+their manual pages."""
+import filecmp
+import os
+import re
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+MEMBERS = ["UPDATER.COM", "QUITNO.COM", "README.TXT", "FILE_ID.DIZ"]
+# The text files and their limits: (most lines, most characters in a line).
+TEXTS = {"README.TXT": (None, 80), "FILE_ID.DIZ": (10, 45)}
+
+
+def text_lines(name, data):
+    """The lines of a DOS text file; fails unless every line ends with CR LF."""
+    if not data.endswith(b"\r\n"):
+        raise AssertionError(f"{name} does not end with CR LF")
+    lines = data[:-2].split(b"\r\n")
+    for number, line in enumerate(lines, 1):
+        if b"\r" in line or b"\n" in line:
+            raise AssertionError(f"{name} line {number}: a CR or LF that is not CR LF")
+    return lines
+
+
+class ArchiveTest(unittest.TestCase):
+    def setUp(self):
+        self.path = os.environ["DIST_ARCHIVE"]
+        self.archive = zipfile.ZipFile(self.path)
+        self.addCleanup(self.archive.close)
+
+    def test_name_is_8_3(self):
+        self.assertRegex(os.path.basename(self.path), r"^[A-Z0-9_]{1,8}\.ZIP$")
+
+    def test_holds_the_four_files_and_nothing_else(self):
+        self.assertEqual(sorted(self.archive.namelist()), sorted(MEMBERS))
+        self.assertIsNone(self.archive.testzip())
+
+    def test_an_old_dos_unzip_can_read_it(self):
+        # Stored or deflated, needing no more than version 2.0 of the format, DOS names.
+        for info in self.archive.infolist():
+            self.assertIn(info.compress_type, (zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED), info)
+            self.assertLessEqual(info.extract_version, 20, info.filename)
+            self.assertEqual(info.create_system, 0, f"{info.filename}: not made as on DOS")
+            self.assertEqual(info.extra, b"", f"{info.filename}: extra fields")
+
+    def test_programs_are_the_built_ones(self):
+        for name in ("UPDATER.COM", "QUITNO.COM"):
+            with open(os.path.join(os.environ["DOS_BIN"], name), "rb") as built:
+                self.assertEqual(self.archive.read(name), built.read(), name)
+
+    def test_texts_are_the_sources(self):
+        for name in TEXTS:
+            with open(os.path.join(HERE, name), "rb") as source:
+                self.assertEqual(self.archive.read(name), source.read(), name)
+
+    def test_texts_are_dos_text_in_their_limits(self):
+        for name, (most_lines, most_columns) in TEXTS.items():
+            lines = text_lines(name, self.archive.read(name))
+            if most_lines is not None:
+                self.assertLessEqual(len(lines), most_lines, name)
+            for number, line in enumerate(lines, 1):
+                where = f"{name} line {number}"
+                self.assertLessEqual(len(line), most_columns, where)
+                self.assertRegex(line, rb"^[ -~]*$", f"{where}: tab, control or non-ASCII byte")
+                self.assertEqual(line, line.rstrip(b" "), f"{where}: trailing blanks")
+            self.assertNotEqual(lines[-1], b"", f"{name} ends with an empty line")
+
+    def test_readme_covers_what_a_sysop_needs(self):
+        readme = self.archive.read("README.TXT").decode("ascii")
+        for needed in ("DROMIKA", "SET DROMIKA=", "QUITNO 62", "RUNGAMES.BAT", "386",
+                       "DOS 2.10", "Overwrite This File? (Y/n) :", "Error in input"):
+            self.assertIn(needed, readme)
+        for code in ("0", "255"):
+            self.assertRegex(readme, rf"\b{code}\b")
+
+
+class TextCheckTest(unittest.TestCase):
+    """The checks above must be able to fail."""
+
+    def test_bare_line_ends_are_refused(self):
+        for data in (b"one\ntwo\r\n", b"one\r\ntwo", b"one\rtwo\r\n"):
+            with self.assertRaises(AssertionError, msg=data):
+                text_lines("X", data)
+        self.assertEqual(text_lines("X", b"one\r\n\r\ntwo\r\n"), [b"one", b"", b"two"])
+
+
+class InstallTest(unittest.TestCase):
+    def test_install_puts_programs_and_manual_pages_in_place(self):
+        build = os.environ["BUILD_DIR"]
+        with tempfile.TemporaryDirectory() as prefix:
+            subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True,
+                           stdout=subprocess.DEVNULL)
+            for name in ("updater", "quitno"):
+                installed = os.path.join(prefix, "bin", name)
+                self.assertTrue(os.access(installed, os.X_OK), installed)
+                self.assertTrue(filecmp.cmp(installed, os.path.join(build, name), shallow=False))
+                page = os.path.join(prefix, "share", "man", "man1", f"{name}.1")
+                self.assertTrue(filecmp.cmp(page, os.path.join(ROOT, "docs", f"{name}.1"),
+                                            shallow=False), page)
+            # The installed program runs from where it was put.
+            result = subprocess.run([os.path.join(prefix, "bin", "quitno"), "62"])
+            self.assertEqual(result.returncode, 62)
+
+
+class ManPageTest(unittest.TestCase):
+    def render(self, name):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C")
+        result = subprocess.run(["man", "--warnings", "-l", os.path.join(ROOT, "docs", name)],
+                                env=env, capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stderr, "", f"{name}: warnings")
+        # Without overstrikes, hyphenation at line ends and line breaks.
+        page = re.sub(".\b", "", result.stdout)
+        return " ".join(re.sub(r"(\w)-\n\s*", r"\1", page).split())
+
+    def test_updater_page_names_what_the_program_shows(self):
+        page = self.render("updater.1")
+        for needed in ("NAME", "SYNOPSIS", "ENVIRONMENT", "EXIT STATUS", "DROMIKA",
+                       "DOSDRIVE_C", "UPDATER_STRING_SPACE", "Overwrite This File? (Y/n) :",
+                       "Creating RUNGAMES.BAT and required Upload Batch Files.",
+                       "Redo from start", "Hit any key to return to system", "*Break*",
+                       "quitno(1)"):
+            self.assertIn(needed, page)
+
+    def test_quitno_page_names_what_the_program_shows(self):
+        page = self.render("quitno.1")
+        for needed in ("NAME", "SYNOPSIS", "EXIT STATUS", "Error in input", "modulo 256",
+                       "updater(1)"):
+            self.assertIn(needed, page)
+
+
+if __name__ == "__main__":
+    unittest.main()
