@@ -1,6 +1,7 @@
 // The DOS file services: the search, open, create, write and close on DOS handles.
 #include <cstdint>
 
+#include "../../dos/start.h"
 #include "../../dos/vectors.h"
 #include "../fatal_report.h"
 #include "dos_call_dos.h"
@@ -17,18 +18,12 @@ int open_count;
 // The search writes its result here rather than over the command tail at PSP:80h.
 uint8_t search_area[43];
 
-int DosMajorVersion() {
-  static int major = -1;
-  if (major < 0) major = static_cast<uint8_t>(DosCall(0x3000).eax);
-  return major;
-}
-
 // The reason of the call that just failed with `ax`: the critical error that the handler
 // answered "fail", else the extended error (DOS 3 and later), else AX itself.
 int LastDosError(uint16_t ax) {
   int critical = TakeCriticalError();
   if (critical >= 0) return CriticalErrorBase + critical;
-  if (DosMajorVersion() < 3) return ax;
+  if (DosVersion < 0x0300) return ax;
   DosRegs regs = NearRegs();
   regs.eax = 0x5900;
   CallInterrupt(0x21, regs);

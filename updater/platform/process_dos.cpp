@@ -52,10 +52,11 @@ Text EnvironmentValue(TextSpace& space, const char* name) {
   return value;
 }
 
-// From the end of the BSS up to 4 KiB below the stack pointer that DOS handed over.
+// From the end of the BSS up to 4 KiB below the top of the memory the program owns: the stack
+// pointer DOS handed over, or the end of a memory block smaller than 64 KiB.
 TextSpace ProcessTextSpace() {
   uintptr_t base = ProgramEnd();
-  uintptr_t stack = StartStackPointer;
+  uintptr_t stack = MemoryTop();
   size_t size = stack > base + StackReserve ? stack - StackReserve - base : 0;
   return TextSpace{_end, size, 0};
 }
