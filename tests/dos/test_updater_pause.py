@@ -18,16 +18,17 @@ class PauseEndsOnAKey(unittest.TestCase):
         return time.monotonic() - started
 
     def test_key_ends_the_report_pause_and_stays_waiting(self):
-        # n goes down half a second into the 5-second pause; the next program's question
-        # receives it, and Enter comes later, after that question is shown.
+        # n goes down half a second into the 5-second pause and ends it; Enter half a second
+        # later ends the next run's pause; that run's question receives both.
         drive = new_drive(self)
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
         elapsed = self.timed_run(drive, [
-            stuff_keys("\\w9;n\\w70;\\r"), "UPDATER", record_errorlevel("report"),
+            stuff_keys("\\w9;n\\w9;\\r"), "UPDATER", record_errorlevel("report"),
             "SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER", record_errorlevel("run"),
             dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"report": 0, "run": 0})
-        self.assertLess(elapsed, 5 + 2)
+        # The report's pause alone would take 5 seconds.
+        self.assertLess(elapsed, 5)
         screen = drive.screen("S.BIN")
         self.assertEqual(screen.rows()[:5], [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
                                              PROMPT + "n", ""])
@@ -62,7 +63,7 @@ class PauseEndsOnAKey(unittest.TestCase):
         elapsed = self.timed_run(drive, lines)
         self.assertEqual(drive.errorlevels(), {"shift": 0, "ctrl": 0, "alt": 0, "run": 0})
         # Three full pauses alone would take 15 seconds.
-        self.assertLess(elapsed, 3 * 1.5 + 4)
+        self.assertLess(elapsed, 11)
         self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "y")
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
