@@ -9,6 +9,11 @@
 #include <cstring>
 #include <string>
 
+// The eight scripts, in the order in which they are written.
+const char* const kScriptNames[] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
+                                    "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
+constexpr size_t kScriptCount = sizeof kScriptNames / sizeof kScriptNames[0];
+
 // Microseconds per run, or 0 for no run.
 inline void PrintPerRun(double spent, int runs) {
   std::printf("%.2f\n", runs > 0 ? spent / runs : 0);

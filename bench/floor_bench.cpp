@@ -11,9 +11,6 @@
 
 namespace {
 
-const std::array<const char*, 8> kNames = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
-                                           "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
-
 std::string ReadWhole(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
@@ -39,16 +36,16 @@ void WriteWhole(const char* path, const std::string& bytes) {
 int main(int argc, char** argv) {
   std::string base;
   int runs = RunsFrom(argc, argv, 4, "RUNS DIRECTORY REFERENCE_DIRECTORY", &base);
-  std::array<std::string, 8> bytes, paths;
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    bytes[i] = ReadWhole(std::string(argv[3]) + "/" + kNames[i]);
-    paths[i] = std::string("DOORS/") + kNames[i];
+  std::array<std::string, kScriptCount> bytes, paths;
+  for (size_t i = 0; i < kScriptCount; ++i) {
+    bytes[i] = ReadWhole(std::string(argv[3]) + "/" + kScriptNames[i]);
+    paths[i] = std::string("DOORS/") + kScriptNames[i];
   }
   double spent = 0;
   for (int i = 0; i < runs; ++i) {
     EnterRunDirectory(base, i);
     double start = NowMicroseconds();
-    for (size_t f = 0; f < kNames.size(); ++f) WriteWhole(paths[f].c_str(), bytes[f]);
+    for (size_t f = 0; f < kScriptCount; ++f) WriteWhole(paths[f].c_str(), bytes[f]);
     spent += NowMicroseconds() - start;
   }
   PrintPerRun(spent, runs);

@@ -14,11 +14,9 @@
 namespace {
 
 constexpr size_t MostSpace = 65536;
-const char* const kNames[] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
-                              "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
 
 // The host directory below C: of a game directory "C:\A\B\", made in the run directory.
-std::string MakeGameDirectory(const std::string& game_directory, bool with_scripts) {
+void MakeGameDirectory(const std::string& game_directory, bool with_scripts) {
   std::string host;
   for (size_t i = 3; i < game_directory.size(); ++i) {
     if (game_directory[i] != '\\') {
@@ -28,9 +26,8 @@ std::string MakeGameDirectory(const std::string& game_directory, bool with_scrip
     if (mkdir(host.c_str(), 0777) != 0) std::exit(2);
     host += '/';
   }
-  for (const char* name : kNames)
+  for (const char* name : kScriptNames)
     if (with_scripts) close(open((host + name).c_str(), O_WRONLY | O_CREAT, 0666));
-  return host;
 }
 
 // Standard input from the answers (or nothing), standard output to nowhere.
@@ -75,7 +72,7 @@ bool GetsThrough(size_t size, const std::string& base, int index, const char* ga
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4 || std::strncmp(argv[2], "C:\\", 3) != 0) {
+  if (argc < 3 || argc > 4 || access(argv[1], W_OK) != 0 || std::strncmp(argv[2], "C:\\", 3) != 0) {
     std::fprintf(stderr, "usage: %s DIRECTORY 'C:\\GAME\\DIRECTORY\\' [ANSWER_LENGTH]\n", argv[0]);
     return 2;
   }
