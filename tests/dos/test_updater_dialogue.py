@@ -6,7 +6,8 @@ import time
 import unittest
 
 from dosbox import dump_screen, record_errorlevel, stuff_keys
-from test_updater_scripts import ANNOUNCEMENT, CRLF, files_in, new_drive, script_bytes
+from test_updater_scripts import (ANNOUNCEMENT, CRLF, SCRIPT_NAMES, files_in, new_drive,
+                                  script_bytes)
 
 PROMPT = "Overwrite This File? (Y/n) : "
 OLD = b"old line that the new script must not leave behind\r\n" * 40
@@ -66,6 +67,43 @@ class Example(unittest.TestCase):
         self.assertEqual(screen.rows()[:11], EXAMPLE_ROWS + [""])
         self.assertEqual(screen.cursor, (11, 1))
         self.check_example_files(drive)
+
+
+class Scrolling(unittest.TestCase):
+    def test_rows_1_to_24_scroll_and_row_25_stays_blank(self):
+        # Eight questions take 24 rows after the announcement: the screen scrolls twice.
+        drive = new_drive(self)
+        for name in SCRIPT_NAMES:
+            drive.write("DOORS\\" + name, OLD)
+        # Seven answers fit the BIOS buffer ahead; the eighth comes later.
+        keys = "n\\r" * 7 + "\\w60;n\\r"
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys(keys), "UPDATER",
+                   record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        lines = [ANNOUNCEMENT]
+        for name in SCRIPT_NAMES:
+            lines += ["", "C:\\DOORS\\%s Exists!" % name, PROMPT + "n"]
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows(), lines[2:] + ["", ""])
+        self.assertEqual(screen.cursor, (24, 1))
+        self.assertEqual(screen.attributes, bytes([7]) * 2000)
+        self.assertEqual(files_in(drive, "DOORS"), {name: OLD for name in SCRIPT_NAMES})
+
+    def test_long_answer_wraps_after_column_80(self):
+        # 55 characters after the 29 of the prompt: 51 on its row, 4 on the next; Enter puts
+        # the cursor below the row it was pressed on. The keys come in groups the buffer holds.
+        drive = new_drive(self)
+        drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        x15 = "x" * 15
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS",
+                   stuff_keys("\\w40;%s\\w9;%s\\w9;%s\\w9;xxxxxxxxxx\\r" % (x15, x15, x15)),
+                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:6], [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
+                                             PROMPT + "x" * 51, "xxxx", ""])
+        self.assertEqual(screen.cursor, (6, 1))
+        self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
 
 class Answers(unittest.TestCase):

@@ -7,7 +7,7 @@ import time
 import unittest
 
 from dosbox import dump_screen, record_errorlevel, stuff_keys
-from test_updater_scripts import ANNOUNCEMENT, CRLF, files_in, new_drive, script_bytes
+from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
 KEY_PROMPT = "Hit any key to return to system"

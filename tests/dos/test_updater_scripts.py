@@ -1,6 +1,7 @@
 """UPDATER.COM under DOSBox writes the eight door scripts byte for byte into the directory that
 DROMIKA names, silently when none exists yet, and ends with errorlevel 0."""
 
+import os
 import unittest
 
 from dosbox import DosDrive, dump_screen, record_errorlevel
@@ -59,7 +60,6 @@ def new_drive(test):
 
 def files_in(drive, directory):
     """{DOS name: bytes} of the files in a directory of the drive."""
-    import os
     path = drive.host_path(directory)
     return {name.upper(): drive.read(directory + "\\" + name) for name in os.listdir(path)}
 
