@@ -18,11 +18,13 @@ int open_count;
 // The search writes its result here rather than over the command tail at PSP:80h.
 uint8_t search_area[43];
 
-// The reason of the call that just failed with `ax`: the critical error that the handler
-// answered "fail", else the extended error (DOS 3 and later), else AX itself.
+// The critical error that the handler answered during the last file call, or -1.
+int last_critical = -1;
+
+// The reason of the call that just failed with `ax`: its critical error, else the extended
+// error (DOS 3 and later), else AX itself.
 int LastDosError(uint16_t ax) {
-  int critical = TakeCriticalError();
-  if (critical >= 0) return CriticalErrorBase + critical;
+  if (last_critical >= 0) return CriticalErrorBase + last_critical;
   if (DosVersion < 0x0300) return ax;
   DosRegs regs = NearRegs();
   regs.eax = 0x5900;
@@ -34,7 +36,9 @@ int FailureOf(const DosRegs& regs, FileStep step) {
   return FileErrorNumber(LastDosError(Ax(regs)), step);
 }
 
-// A critical error left over from an earlier call must not be blamed on the next one.
+// A critical error left over from an earlier call must not be blamed on this one. Before DOS
+// 3.10 the handler can only answer "ignore", and DOS then reports success: the call failed all
+// the same.
 DosRegs FileCall(uint16_t ax, const void* data, uint16_t bx = 0, uint16_t cx = 0) {
   TakeCriticalError();
   DosRegs regs = NearRegs();
@@ -43,6 +47,8 @@ DosRegs FileCall(uint16_t ax, const void* data, uint16_t bx = 0, uint16_t cx = 0
   regs.ecx = cx;
   regs.edx = NearOffset(data);
   CallInterrupt(0x21, regs);
+  last_critical = TakeCriticalError();
+  if (last_critical >= 0) regs.flags |= CarryFlag;
   return regs;
 }
 
