@@ -96,11 +96,12 @@ bool ApplyMove(LineEdit& l, Key k, KeyEffect* effect) {
       break;
     case 28:
     case KeyRight:
-      l.insert = false;
       if (l.cursor < l.length)
         ++l.cursor;
       else
         *effect = Type(l, ' ');
+      // A refused blank leaves the line as it was, its mode included.
+      if (*effect != KeyTooLong) l.insert = false;
       return true;
     case 11:
     case KeyHome:

@@ -145,6 +145,9 @@ TEST(LineEditor, The256thCharacterRingsAndIsNotTaken) {
   EXPECT_EQ(overwrite.text.substr(0, 3), "bba");
   EXPECT_FALSE(overwrite.bell);
   EXPECT_EQ(Edit(std::string(255, 'a') + "{Home}{Ins}b").text[0], 'a');
+  Outcome refused_right = Edit(std::string(255, 'a') + "{Ins}{Right}");
+  EXPECT_TRUE(refused_right.bell);
+  EXPECT_TRUE(refused_right.insert);  // a refused key changes nothing, not even the mode
 }
 
 TEST(LineEditor, GroupTooLongIsRefusedWhole) {
