@@ -40,10 +40,18 @@ void Echo(LineView& view, const LineEdit& line, int cursor) {
 
 bool EndsGroup(Key key) { return key == 13 || key == 3 || key == KeyCtrlBreak; }
 
+// A keyboard that is gone ends the answer as redirected input that ends does.
+NOINLINE Key ReadConsoleKey() {
+  Key key = ReadKey();
+  if (key == KeyInputEnded) RaiseFatalError(ErrorInputPastEnd, CALLER);
+  return key;
+}
+
 int ReadKeyGroup(Key* keys) {
   int count = 0;
-  keys[count++] = ReadKey();
-  while (count < GroupMax && !EndsGroup(keys[count - 1]) && KeyWaiting()) keys[count++] = ReadKey();
+  keys[count++] = ReadConsoleKey();
+  while (count < GroupMax && !EndsGroup(keys[count - 1]) && KeyWaiting())
+    keys[count++] = ReadConsoleKey();
   return count;
 }
 

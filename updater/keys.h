@@ -5,6 +5,8 @@
 using Key = uint16_t;
 constexpr Key KeyExtended = 0x100;
 constexpr Key KeyCtrlBreak = KeyExtended | 0x00;
+// Not a key: the keyboard is gone (its input ended, or the terminal hung up).
+constexpr Key KeyInputEnded = KeyExtended | 0xFE;
 constexpr Key KeyF1 = KeyExtended | 0x3B;
 constexpr Key KeyF10 = KeyExtended | 0x44;
 constexpr Key KeyHome = KeyExtended | 0x47;

@@ -36,7 +36,8 @@ void StdoutWrite(const char* bytes, size_t count);
 // is taken. The first pause also starts latching Ctrl-Break.
 void Pause(unsigned seconds);
 bool KeyWaiting();
-// Waits for one key and takes it, without echo. Gives KeyCtrlBreak, once, for a latched Ctrl-Break.
+// Waits for one key and takes it, without echo. Gives KeyCtrlBreak, once, for a latched Ctrl-Break,
+// and KeyInputEnded when the keyboard is gone.
 Key ReadKey();
 void DiscardTypeAhead();
 // True once for a Ctrl-Break latched since the first pause began.

@@ -338,8 +338,8 @@ void Pause(unsigned seconds) {
 
 bool KeyWaiting() { return break_latched || queued > 0 || BytesWaiting() > 0; }
 
-// A keyboard that is gone (end of input, a hang-up) reads as Ctrl-Break: the run ends without
-// touching another file.
+// A keyboard that is gone (end of input, a hang-up) gives KeyInputEnded: the answer can never be
+// completed.
 Key ReadKey() {
   Flush();
   for (;;) {
@@ -350,7 +350,7 @@ Key ReadKey() {
       return key.key;
     }
     Wait wait = WaitForByte(queued > 0 ? SequenceWaitMs : -1);
-    if (wait == InputEnded && queued == 0) return KeyCtrlBreak;
+    if (wait == InputEnded && queued == 0) return KeyInputEnded;
     if (wait == TimedOut || wait == InputEnded) {
       key = DecodeKey(queue, queued, true, terminal.utf8);
       Drop(key.used);

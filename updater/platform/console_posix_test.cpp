@@ -450,7 +450,7 @@ TEST(ConsoleOnPipes, RedirectedStreams) {
   close(c.terminal);
   c.terminal = open("/dev/null", O_RDONLY);
   EXPECT_EQ(NextReport(c), "110 13 10 -1");
-  EXPECT_EQ(NextReport(c), std::to_string(KeyCtrlBreak)) << "a keyboard at its end breaks";
+  EXPECT_EQ(NextReport(c), std::to_string(KeyInputEnded)) << "a keyboard at its end is gone";
   EXPECT_EQ(Finish(c), 0);
   EXPECT_EQ(c.shown, std::string("a\r\nb\n\x82\x00z", 8));
 }
