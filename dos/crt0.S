@@ -30,6 +30,16 @@ _start:
 	jz not_386
 	js not_386
 
+	/* DOS puts SP at the end of a memory block smaller than 64 KiB; DOSBox leaves it at FFFEh,
+	   beyond such a block. PSP:02h is the segment just past the block. */
+	movw 2, %ax
+	movw %cs, %bx
+	subw %bx, %ax
+	cmpw $0x1000, %ax
+	jae 1f
+	shlw $4, %ax
+	movw %ax, %sp
+1:
 	/* The high word of ESP must be zero for the 32-bit addressing that GCC emits. */
 	movzwl %sp, %esp
 	movw $__bss_start, %di
