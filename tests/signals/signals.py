@@ -1,0 +1,135 @@
+"""Helpers for the signal and terminal suites: runs on a pty of any size, a disk whose writes to one
+script are held, and the files a run leaves."""
+
+import fcntl
+import importlib.util
+import os
+import pathlib
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import time
+
+import pyte
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "faults"))
+
+import faults as f  # noqa: E402  (it puts the terminal harness on the path too)
+from faults import KEY_PROMPT, h  # noqa: E402,F401
+
+
+# What the tests send; that the caller of the tests ignores one (a shell's background job
+# ignores SIGINT) must not decide the outcome.
+SENT = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
+
+
+def _own_terminal(ignored):
+    def apply():
+        for number in SENT:
+            signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
+        fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+
+    return apply
+
+
+class SizedTerminal(h.Terminal):
+    """A run on a pty of rows x cols (0 x 0: a pty whose size was never set, shown as 80x25).
+    The signals in `ignored` start ignored, as nohup or a background job leaves them; the other
+    signals that the tests send start with their default action."""
+
+    def __init__(self, cwd, env, rows, cols, ignored=()):
+        self.master, self.slave = os.openpty()
+        if rows and cols:
+            fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        self.screen = pyte.Screen(cols or h.COLS, rows or h.ROWS)
+        self.stream = pyte.ByteStream(self.screen)
+        self.modes_before = termios.tcgetattr(self.slave)
+        self.output = bytearray()
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(
+            [h.updater_path()], cwd=cwd, env=env, stdin=self.slave, stdout=self.slave,
+            stderr=self.slave, start_new_session=True, preexec_fn=_own_terminal(ignored))
+        self.exit_code = None
+
+
+class SignalCase(f.FaultCase):
+    def terminal(self, dromika="C:\\DOORS\\", env=None, rows=25, cols=80, ignored=()):
+        term = SizedTerminal(self.root, env or self.env(dromika), rows, cols, ignored)
+        self.addCleanup(term.close)
+        return term
+
+    def held_disk(self, name):
+        """Mounts held_disk.py, whose writes to `name` wait for release(); gives its directory."""
+        self.need_root()
+        if importlib.util.find_spec("fusepy") is None:
+            self.skipTest("python3-fusepy is not installed")
+        if not os.path.exists("/dev/fuse"):
+            self.skipTest("no /dev/fuse")
+        where, control = self.root / "held", self.root / "control"
+        where.mkdir()
+        control.mkdir()
+        self.control = control
+        proc = subprocess.Popen([sys.executable, str(HERE / "held_disk.py"), str(where), name,
+                                 str(control)], stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 5
+        while not os.path.ismount(where):
+            if proc.poll() is not None or time.monotonic() > deadline:
+                proc.kill()
+                self.skipTest(f"cannot mount a FUSE disk: {proc.stderr.read().decode()}")
+            time.sleep(0.05)
+
+        def unmount():
+            (control / "go").touch()
+            subprocess.run(["umount", str(where)])
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+                proc.wait()
+            proc.stderr.close()
+
+        self.addCleanup(unmount)
+        return where
+
+    def held_writes(self):
+        """(offset, length) of each write to the held file so far."""
+        try:
+            text = (self.control / "writes").read_text()
+        except FileNotFoundError:
+            return []
+        return [tuple(int(n) for n in line.split()) for line in text.splitlines()]
+
+    def release(self):
+        (self.control / "go").touch()
+
+    def assert_left(self, directory, expected, written, kept, in_hand=None):
+        """The scripts `written` are whole, the `kept` ones as they were, `in_hand` holds the start
+        of its bytes as far as its writes reached, and there is nothing else."""
+        self.assert_scripts(directory, expected, written)
+        for name, before in kept.items():
+            self.assert_kept(directory / name, before)
+        names = set(written) | set(kept)
+        if in_hand:
+            end = max((offset + length for offset, length in self.held_writes()), default=0)
+            self.assertEqual((directory / in_hand).read_bytes(), expected[in_hand][:end], in_hand)
+            names.add(in_hand)
+        self.assertEqual(sorted(os.listdir(directory)), sorted(names))
+
+    def assert_ended_by(self, term, number):
+        """Ended by the signal itself, with the terminal given back first."""
+        self.assertEqual(term.wait_exit(), -number, term.dump())
+        self.assert_terminal_restored(term)
+
+    def assert_break(self, term, typed=""):
+        """The break report after `typed` on the current question, the key wait, exit code 0."""
+        term.wait_for(KEY_PROMPT)
+        rows = term.rows()
+        row = rows.index(KEY_PROMPT)
+        self.assertEqual(rows[row - 1], h.PROMPT + typed + "*Break*", term.dump())
+        term.send("x")
+        self.assertEqual(term.wait_exit(), 0, term.dump())
+        self.assertEqual(term.cursor(), (row + 2, 1))
+        self.assert_terminal_restored(term)
