@@ -171,11 +171,10 @@ void TakeScreen() {
   terminal.output_saved = tcsetattr(1, TCSANOW, &raw) == 0;
 }
 
-// The DOS screen is 80x25; a smaller terminal gets a smaller one.
+// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
 void MeasureScreen() {
-  const char* term = getenv("TERM");
   winsize size;
-  if (term == nullptr || term[0] == 0 || ioctl(1, TIOCGWINSZ, &size) != 0) return;
+  if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
   if (size.ws_col > 0 && size.ws_col < 80) screen.width = size.ws_col;
   if (size.ws_row > 1 && size.ws_row < 25) screen.height = size.ws_row;
 }

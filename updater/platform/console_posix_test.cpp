@@ -418,14 +418,14 @@ TEST(ConsoleOnPty, ASmallTerminalGetsASmallerScreen) {
   EXPECT_EQ(c.shown.substr(0, cleared.size()), cleared);
 }
 
-TEST(ConsoleOnPty, WithoutTermTheScreenIsEightyByTwentyFive) {
+TEST(ConsoleOnPty, WithoutTermTheScreenStillFitsTheTerminal) {
   Child c = OnPty(
       [](int out) {
         unsetenv("TERM");
         DrawSample(out);
       },
       20, 60);
-  EXPECT_EQ(NextReport(c), "80");
+  EXPECT_EQ(NextReport(c), "60");
   EXPECT_EQ(Finish(c), 0);
 }
 
