@@ -9,13 +9,6 @@ Text TextOf(const char* s) {
   return Text{s, n};
 }
 
-bool SameText(Text a, Text b) {
-  if (a.length != b.length) return false;
-  for (size_t i = 0; i < a.length; ++i)
-    if (a.data[i] != b.data[i]) return false;
-  return true;
-}
-
 TextBuilder BeginText(TextSpace& space) { return TextBuilder{&space, space.base + space.used, 0}; }
 
 // `where` is the composing statement, so that a report names it rather than this helper.

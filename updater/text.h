@@ -25,7 +25,6 @@ struct TextBuilder {
 };
 
 Text TextOf(const char* nul_terminated);
-bool SameText(Text a, Text b);
 
 TextBuilder BeginText(TextSpace& space);
 // Grow the text; "Illegal function call" past TextLimit, "Out of string space" when the space is
