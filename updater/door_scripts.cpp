@@ -85,6 +85,8 @@ Text ComposePath(TextSpace& space, Text game_directory, Text file_name) {
   return EndText(b);
 }
 
+// Lines are joined by LineBreak; every script begins with "@ECHO OFF", so an empty text means
+// the first line.
 void AppendLine(TextBuilder& b, const char* line) {
   if (b.length > 0) AppendText(b, LineBreak);
   AppendText(b, TextOf(line));
