@@ -96,6 +96,12 @@ class FaultCase(h.Case):
 
     def failing_disk(self, where, fails):
         """Mounts the FUSE disk of failing_disk.py, which reports EIO as `fails` says."""
+        where.mkdir(parents=True, exist_ok=True)
+        return self.fuse_disk(where, [str(HERE / "failing_disk.py"), str(where), fails])
+
+    def fuse_disk(self, where, command, before_unmount=None):
+        """Runs the FUSE disk `command` (a Python script and its arguments) that mounts itself
+        at `where`, and unmounts it when the test ends; skips where FUSE is not to be had."""
         self.need_root()
         try:
             import fusepy  # noqa: F401
@@ -103,9 +109,7 @@ class FaultCase(h.Case):
             self.skipTest("python3-fusepy is not installed")
         if not os.path.exists("/dev/fuse"):
             self.skipTest("no /dev/fuse")
-        where.mkdir(parents=True, exist_ok=True)
-        proc = subprocess.Popen([sys.executable, str(HERE / "failing_disk.py"), str(where), fails],
-                                stderr=subprocess.PIPE)
+        proc = subprocess.Popen([sys.executable, *command], stderr=subprocess.PIPE)
         deadline = time.monotonic() + 5
         while not os.path.ismount(where):
             if proc.poll() is not None or time.monotonic() > deadline:
@@ -114,12 +118,15 @@ class FaultCase(h.Case):
             time.sleep(0.05)
 
         def unmount():
+            if before_unmount:
+                before_unmount()
             subprocess.run(["umount", str(where)])
             try:
                 proc.wait(5)
             except subprocess.TimeoutExpired:
                 proc.kill()
                 proc.wait()
+            proc.stderr.close()
 
         self.addCleanup(unmount)
         return where

@@ -2,7 +2,6 @@
 script are held, and the files a run leaves."""
 
 import fcntl
-import importlib.util
 import os
 import pathlib
 import signal
@@ -63,36 +62,12 @@ class SignalCase(f.FaultCase):
 
     def held_disk(self, name):
         """Mounts held_disk.py, whose writes to `name` wait for release(); gives its directory."""
-        self.need_root()
-        if importlib.util.find_spec("fusepy") is None:
-            self.skipTest("python3-fusepy is not installed")
-        if not os.path.exists("/dev/fuse"):
-            self.skipTest("no /dev/fuse")
         where, control = self.root / "held", self.root / "control"
         where.mkdir()
         control.mkdir()
         self.control = control
-        proc = subprocess.Popen([sys.executable, str(HERE / "held_disk.py"), str(where), name,
-                                 str(control)], stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 5
-        while not os.path.ismount(where):
-            if proc.poll() is not None or time.monotonic() > deadline:
-                proc.kill()
-                self.skipTest(f"cannot mount a FUSE disk: {proc.stderr.read().decode()}")
-            time.sleep(0.05)
-
-        def unmount():
-            (control / "go").touch()
-            subprocess.run(["umount", str(where)])
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
-            proc.stderr.close()
-
-        self.addCleanup(unmount)
-        return where
+        return self.fuse_disk(where, [str(HERE / "held_disk.py"), str(where), name, str(control)],
+                              before_unmount=(control / "go").touch)
 
     def held_writes(self):
         """(offset, length) of each write to the held file so far."""
