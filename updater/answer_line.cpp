@@ -38,30 +38,23 @@ void Echo(LineView& view, const LineEdit& line, int cursor) {
   StdoutWrite(line.text, static_cast<size_t>(line.length));
 }
 
-bool EndsGroup(Key key) { return key == 13 || key == 3 || key == KeyCtrlBreak; }
-
-// A keyboard that is gone ends the answer as redirected input that ends does.
-NOINLINE Key ReadConsoleKey() {
-  Key key = ReadKey();
-  if (key == KeyInputEnded) RaiseFatalError(ErrorInputPastEnd, CALLER);
-  return key;
+bool EndsGroup(Key key) {
+  return key == 13 || key == 3 || key == KeyCtrlBreak || key == KeyInputEnded;
 }
 
 int ReadKeyGroup(Key* keys) {
   int count = 0;
-  keys[count++] = ReadConsoleKey();
-  while (count < GroupMax && !EndsGroup(keys[count - 1]) && KeyWaiting())
-    keys[count++] = ReadConsoleKey();
+  keys[count++] = ReadKey();
+  while (count < GroupMax && !EndsGroup(keys[count - 1]) && KeyWaiting()) keys[count++] = ReadKey();
   return count;
 }
 
 // Each byte of redirected input is the key with that code.
-NOINLINE Key ReadRedirectedKey(LineView& view, const LineEdit& line) {
+Key ReadRedirectedKey() {
   if (TakeBreak()) return KeyCtrlBreak;
   int byte = ReadStdinByte();
-  if (byte >= 0) return static_cast<Key>(byte == 0 ? KeyExtended | 0xFF : byte);
-  if (!StdoutIsConsole()) Echo(view, line, line.cursor);
-  RaiseFatalError(ErrorInputPastEnd, CALLER);
+  if (byte < 0) return KeyInputEnded;
+  return static_cast<Key>(byte == 0 ? KeyExtended | 0xFF : byte);
 }
 
 }  // namespace
@@ -75,9 +68,15 @@ NOINLINE void ReadAnswerLine(LineEdit& line) {
     if (StdinIsConsole())
       count = ReadKeyGroup(keys);
     else
-      keys[0] = ReadRedirectedKey(view, line);
-    GroupEffect effect = ApplyKeyGroup(line, keys, count);
+      keys[0] = ReadRedirectedKey();
+    // Input that ends (a redirection, or a keyboard that is gone) can never finish the answer.
+    bool ended = keys[count - 1] == KeyInputEnded;
+    GroupEffect effect = ApplyKeyGroup(line, keys, ended ? count - 1 : count);
     if (effect.bell) SoundBell();
+    if (ended) {
+      Echo(view, line, line.cursor);
+      RaiseFatalError(ErrorInputPastEnd, CALLER);
+    }
     if (effect.end == KeyEdited) {
       if (StdoutIsConsole()) ShowLine(view, line, line.cursor);
       continue;

@@ -32,7 +32,7 @@ class KeyboardGone(h.Case):
         os.close(master)
         self.assertEqual(proc.wait(timeout=10), 255)
         self.assertRegex(out.read_bytes(),
-                         re.escape(f.asked("C:\\DOORS\\RUNGAMES.BAT")) + f.report_line("Input past end of file"))
+                         re.escape(f.asked("C:\\DOORS\\RUNGAMES.BAT", b"y")) + f.report_line("Input past end of file"))
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
