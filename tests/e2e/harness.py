@@ -105,13 +105,16 @@ def _take_terminal():
 class Terminal:
     """One run of updater on a pty of 80x25, its output fed to a terminal model."""
 
-    def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False):
+    def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False,
+                 cooked_ahead=b""):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         if typed_ahead:
             # Raw already, so the keys wait as typed instead of as a cooked line.
             tty.setraw(self.slave)
             os.write(self.master, typed_ahead)
+        if cooked_ahead:
+            self._type_in_line_mode(cooked_ahead)
         self.screen = pyte.Screen(COLS, ROWS)
         self.stream = pyte.ByteStream(self.screen)
         if prefill:
@@ -131,6 +134,16 @@ class Terminal:
             preexec_fn=_take_terminal,
         )
         self.exit_code = None
+
+    def _type_in_line_mode(self, line):
+        """Types a line into the pty's own line mode, as at a shell, and waits until it is there."""
+        assert line.endswith(b"\r"), "a cooked line counts as waiting once it is complete"
+        os.write(self.master, line)
+        deadline = time.monotonic() + 5
+        while struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0] < len(line):
+            if time.monotonic() > deadline:
+                raise AssertionError("the typed line never reached the terminal's input")
+            time.sleep(0.01)
 
     def pump(self, timeout):
         """Feeds what the program wrote within `timeout` seconds; False when nothing came."""
@@ -268,9 +281,9 @@ class Case(unittest.TestCase):
         return base_env(self.root, values)
 
     def terminal(self, dromika="C:\\DOORS\\", cwd=None, args=(), typed_ahead=b"", env=None,
-                 stdin=None, prefill=False):
+                 stdin=None, prefill=False, cooked_ahead=b""):
         term = Terminal(cwd or self.root, env or self.env(dromika), args, typed_ahead, stdin,
-                        prefill)
+                        prefill, cooked_ahead)
         self.addCleanup(term.close)
         return term
 

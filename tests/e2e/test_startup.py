@@ -111,6 +111,22 @@ class Announcement(h.Case):
         self.assertEqual(term.wait_exit(), 0)
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
 
+    def test_an_enter_typed_in_line_mode_before_the_start_answers(self):
+        # The line discipline turned that Enter into LF before the program took the keyboard.
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        (self.doors / "EXTRH.BAT").write_bytes(b"OLD\r\n")
+        term = self.terminal(cooked_ahead=b"n\r")
+        term.wait_for(lambda t: t.rows()[6] == PROMPT.rstrip())
+        self.assertEqual(term.rows()[3], PROMPT + "n")
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        # An LF typed once the program has the keyboard is Ctrl-J again: it changes nothing.
+        term.send("y\nz")
+        term.wait_for(lambda t: t.rows()[6] == PROMPT + "yz")
+        term.send("\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
+
     def test_a_new_key_ends_the_pause_while_older_ones_wait(self):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal(typed_ahead=b"n")

@@ -33,6 +33,9 @@ struct Terminal {
   termios output_modes;
   bool region_set;  // the scroll region and colours of ScreenClear are in force
   bool utf8;
+  // Keys typed before the program took the keyboard, still unread: the line discipline has
+  // already turned their CR into LF.
+  int cooked_left;
 };
 
 struct Screen {
@@ -144,6 +147,12 @@ void CatchBreak() {
   sigaction(SIGINT, &action, nullptr);
 }
 
+int BytesWaiting() {
+  int count = 0;
+  if (!terminal.stdin_tty || ioctl(0, FIONREAD, &count) != 0) return 0;
+  return count;
+}
+
 // Every key arrives as its bytes: no echo, no line editing, no signals, no flow control, Enter
 // as CR. The core writes CR LF itself, so output goes unchanged.
 void TakeKeyboard() {
@@ -155,6 +164,8 @@ void TakeKeyboard() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   terminal.input_saved = tcsetattr(0, TCSANOW, &raw) == 0;
+  if (terminal.input_saved && (terminal.input_modes.c_iflag & ICRNL) != 0)
+    terminal.cooked_left = BytesWaiting();
 }
 
 bool SameTerminal() {
@@ -210,12 +221,6 @@ void ShowGlyph(unsigned char byte) {
   LineFeed();
 }
 
-int BytesWaiting() {
-  int count = 0;
-  if (!terminal.stdin_tty || ioctl(0, FIONREAD, &count) != 0) return 0;
-  return count;
-}
-
 long MillisecondsSince(const timespec& start) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -225,6 +230,13 @@ long MillisecondsSince(const timespec& start) {
 void Drop(size_t count) {
   std::memmove(queue, queue + count, queued - count);
   queued -= count;
+}
+
+// An LF typed ahead was an Enter; one typed in raw mode is Ctrl-J.
+void TakeCooked(unsigned char& byte) {
+  if (terminal.cooked_left == 0) return;
+  --terminal.cooked_left;
+  if (byte == '\n') byte = '\r';
 }
 
 enum Wait { GotByte, TimedOut, Interrupted, InputEnded };
@@ -243,7 +255,7 @@ Wait WaitForByte(int timeout_ms) {
   if (ready == 0) result = TimedOut;
   if (ready > 0) {
     ssize_t n = read(0, queue + queued, 1);
-    if (n == 1) ++queued;
+    if (n == 1) TakeCooked(queue[queued++]);
     result = n == 1                                           ? GotByte
              : (n < 0 && (errno == EINTR || errno == EAGAIN)) ? Interrupted
                                                               : InputEnded;
@@ -361,6 +373,7 @@ Key ReadKey() {
 void DiscardTypeAhead() {
   if (terminal.stdin_tty) tcflush(0, TCIFLUSH);
   queued = 0;
+  terminal.cooked_left = 0;
 }
 
 bool TakeBreak() {
