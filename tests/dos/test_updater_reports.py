@@ -128,6 +128,30 @@ class EndOfInput(unittest.TestCase):
                 self.assertEqual(files_in(drive, name), {"RUNGAMES.BAT": OLD})
 
 
+    def test_devices_with_nothing_to_send(self):
+        # DOSBox's NUL and LPT1 hand out 00h bytes without end where DOS's NUL gives none: a
+        # device has ended at its NUL device word, or at its first 00h byte.
+        drive = new_drive(self)
+        devices = ("NUL", "LPT1", "AUX")
+        lines = []
+        # A device name with any extension is the device, so the files are named otherwise.
+        for device in devices:
+            drive.write(device + "X\\RUNGAMES.BAT", OLD)
+            lines += ["SET DROMIKA=C:\\%sX\\" % device,
+                      "UPDATER < %s > %sX.OUT" % (device, device), record_errorlevel(device)]
+        drive.run(lines, timeout=30)
+        self.assertEqual(drive.errorlevels(), {device: 255 for device in devices})
+        for device in devices:
+            with self.subTest(device):
+                self.assertRegex(
+                    drive.read(device + "X.OUT").decode("ascii"),
+                    "^%s\r\n\r\n%s Exists!\r\n%s\r\nInput past end of file in module "
+                    "UPDATER  at address %s\r\n$" % (re.escape(ANNOUNCEMENT),
+                                                    re.escape("C:\\%sX\\RUNGAMES.BAT" % device),
+                                                    re.escape(PROMPT), ADDRESS))
+                self.assertEqual(files_in(drive, device + "X"), {"RUNGAMES.BAT": OLD})
+
+
 class Break(unittest.TestCase):
     def breaking_drive(self):
         drive = new_drive(self)

@@ -4,6 +4,7 @@ import os
 import pathlib
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -53,10 +54,13 @@ def as_user(uid):
 NOBODY = 65534
 
 
-def run(cwd, env, stdin=b"", preexec=None, timeout=30):
-    """A redirected run: (exit code, standard output)."""
-    with open(os.devnull, "rb") if stdin is None else _tempfile(stdin) as inp:
-        proc = subprocess.run([h.updater_path()], cwd=cwd, env=env, stdin=inp,
+def run(cwd, env, stdin=b"", preexec=None, timeout=30, program=None):
+    """A redirected run: (exit code, standard output). `stdin` is bytes, a device path or None
+    for /dev/null."""
+    if stdin is None:
+        stdin = os.devnull
+    with open(stdin, "rb") if isinstance(stdin, str) else _tempfile(stdin) as inp:
+        proc = subprocess.run([program or h.updater_path()], cwd=cwd, env=env, stdin=inp,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                               preexec_fn=preexec, timeout=timeout)
     return proc.returncode, proc.stdout
@@ -76,6 +80,18 @@ class FaultCase(h.Case):
         match = re.fullmatch(pattern, out, re.S)
         self.assertIsNotNone(match, f"expected {message!r} report after {before!r}, got {out!r}")
         return match.group(1)
+
+    def run_as_nobody(self, stdin):
+        """A redirected run as the user nobody, of a copy of the program that nobody can reach
+        wherever the build tree lies (a checkout under a folder of mode 0700, say)."""
+        if os.geteuid() != 0:
+            self.skipTest("needs root to switch to another user")
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="updater-nobody-"))
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        os.chmod(folder, 0o755)
+        program = shutil.copy2(h.updater_path(), folder / "updater")
+        os.chmod(self.root, 0o755)
+        return run(self.root, self.env(), stdin, preexec=as_user(NOBODY), program=program)
 
     def need_root(self):
         if os.geteuid() != 0:

@@ -139,26 +139,20 @@ class FileFailures(f.FaultCase):
         self.assertEqual(self.listing(self.doors), sorted(SCRIPTS[:3]))
 
     def test_75_read_only_script_as_an_ordinary_user(self):
-        if os.geteuid() != 0:
-            self.skipTest("needs root to switch to another user")
         path = self.doors / "RUNGAMES.BAT"
         before = self.old_file(path)
         os.chmod(path, 0o444)
         for where in (self.root, self.doors, path):
             os.chown(where, f.NOBODY, f.NOBODY)
-        os.chmod(self.root, 0o755)
-        code, out = f.run(self.root, self.env(), b"y\r", preexec=f.as_user(f.NOBODY))
+        code, out = self.run_as_nobody(b"y\r")
         self.assertEqual(code, 255)
         self.assert_report(out, ANNOUNCED + asked("C:\\DOORS\\RUNGAMES.BAT", b"y") + CRLF,
                            "Path/File access error")
         self.assert_kept(path, before)
 
     def test_75_directory_without_write_permission_as_an_ordinary_user(self):
-        if os.geteuid() != 0:
-            self.skipTest("needs root to switch to another user")
-        os.chmod(self.root, 0o755)
         os.chmod(self.doors, 0o555)
-        code, out = f.run(self.root, self.env(), None, preexec=f.as_user(f.NOBODY))
+        code, out = self.run_as_nobody(None)
         self.assertEqual(code, 255)
         self.assert_report(out, ANNOUNCED, "Path/File access error")
         self.assertEqual(self.listing(self.doors), [])
@@ -195,6 +189,20 @@ class FileFailures(f.FaultCase):
                 pattern = re.escape(prompt) + b"(?:" + re.escape(stdin) + b")?" + f.report_line(
                     "Input past end of file")
                 self.assertRegex(out, b"^" + pattern + b"$")
+                self.assert_kept(path, before)
+                self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_62_devices_with_nothing_to_send(self):
+        # /dev/zero gives 00h bytes for ever; from a device that is the end, as EOF is.
+        for device in ("/dev/null", "/dev/zero"):
+            with self.subTest(device=device):
+                self.setUp()
+                path = self.doors / "RUNGAMES.BAT"
+                before = self.old_file(path)
+                code, out = f.run(self.root, self.env(), device, timeout=10)
+                self.assertEqual(code, 255)
+                self.assert_report(out, ANNOUNCED + asked("C:\\DOORS\\RUNGAMES.BAT"),
+                                   "Input past end of file")
                 self.assert_kept(path, before)
                 self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 

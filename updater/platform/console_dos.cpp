@@ -11,19 +11,45 @@ namespace {
 bool started;
 uint8_t saved_break_state;
 
-// IOCTL "get device information": a device (bit 7) that is the console input (bit 0) or output
-// (bit 1). Redirection cannot change during the run, so each handle is asked once.
-bool HandleIsConsole(uint16_t handle, uint16_t console_bit) {
+// IOCTL "get device information" bits: a device rather than a file, console input, console
+// output, the NUL device.
+constexpr uint16_t IsDevice = 0x80;
+constexpr uint16_t ConsoleIn = 0x01;
+constexpr uint16_t ConsoleOut = 0x02;
+constexpr uint16_t NulDevice = 0x04;
+
+// 0 when DOS refuses to say, which counts as a file. Redirection cannot change during the run,
+// so each handle is asked once.
+uint16_t DeviceInfo(uint16_t handle) {
   DosRegs regs = NearRegs();
   regs.eax = 0x4400;
   regs.ebx = handle;
   CallInterrupt(0x21, regs);
-  uint16_t info = static_cast<uint16_t>(regs.edx);
-  return !Failed(regs) && (info & 0x80) != 0 && (info & console_bit) != 0;
+  return Failed(regs) ? 0 : static_cast<uint16_t>(regs.edx);
 }
 
-int ConsoleAnswer(uint16_t handle, uint16_t console_bit) {
-  return HandleIsConsole(handle, console_bit) ? 1 : 0;
+uint16_t StdinInfo() {
+  static int info = -1;
+  if (info < 0) info = DeviceInfo(0);
+  return static_cast<uint16_t>(info);
+}
+
+uint16_t StdoutInfo() {
+  static int info = -1;
+  if (info < 0) info = DeviceInfo(1);
+  return static_cast<uint16_t>(info);
+}
+
+// Bits 0 to 6 of a file's word hold its drive, so each device bit counts only with bit 7.
+bool IsDeviceWith(uint16_t info, uint16_t bit) {
+  return (info & IsDevice) != 0 && (info & bit) != 0;
+}
+
+// A device other than the console with nothing to send: DOS's NUL gives no byte, while
+// DOSBox's NUL and printer devices give 00h bytes for ever. No answer holds a 00h byte, so
+// from a device it marks the end, as a count of 0 does.
+bool StdinEnds(uint16_t count, uint8_t byte) {
+  return count == 0 || ((StdinInfo() & IsDevice) != 0 && byte == 0);
 }
 
 }  // namespace
@@ -50,17 +76,9 @@ void ConsoleFinish() {
   CallInterrupt(0x21, regs);
 }
 
-bool StdinIsConsole() {
-  static int answer = -1;
-  if (answer < 0) answer = ConsoleAnswer(0, 0x01);
-  return answer == 1;
-}
+bool StdinIsConsole() { return IsDeviceWith(StdinInfo(), ConsoleIn); }
 
-bool StdoutIsConsole() {
-  static int answer = -1;
-  if (answer < 0) answer = ConsoleAnswer(1, 0x02);
-  return answer == 1;
-}
+bool StdoutIsConsole() { return IsDeviceWith(StdoutInfo(), ConsoleOut); }
 
 // Direct console output (function 06h), which never checks for Ctrl-C. Its DL of 0FFh means
 // "read a key", so that one byte goes through a handle write instead.
@@ -81,6 +99,8 @@ void StdoutWrite(const char* bytes, size_t count) {
 
 int ReadStdinByte() {
   static bool ended;
+  // The NUL device is at its end before its first byte.
+  if (IsDeviceWith(StdinInfo(), NulDevice)) ended = true;
   if (ended) return -1;
   uint8_t byte = 0;
   DosRegs regs = NearRegs();
@@ -89,7 +109,7 @@ int ReadStdinByte() {
   regs.ecx = 1;
   regs.edx = NearOffset(&byte);
   CallInterrupt(0x21, regs);
-  if (Failed(regs) || Ax(regs) == 0) {
+  if (Failed(regs) || StdinEnds(Ax(regs), byte)) {
     ended = true;
     return -1;
   }

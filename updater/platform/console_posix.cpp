@@ -26,6 +26,7 @@ constexpr size_t OutputFlushAt = 4096;
 struct Terminal {
   bool started;
   bool stdin_tty;
+  bool stdin_device;  // a character device that is not a terminal, such as /dev/zero
   bool stdout_tty;
   bool input_saved;
   bool output_saved;
@@ -270,6 +271,8 @@ void ConsoleStart() {
   if (terminal.started) return;
   terminal.started = true;
   terminal.stdin_tty = isatty(0) == 1;
+  struct stat in;
+  terminal.stdin_device = !terminal.stdin_tty && fstat(0, &in) == 0 && S_ISCHR(in.st_mode);
   terminal.stdout_tty = isatty(1) == 1;
   terminal.utf8 = LocaleIsUtf8();
   if (terminal.stdout_tty) MeasureScreen();
@@ -382,12 +385,14 @@ bool TakeBreak() {
   return true;
 }
 
+// No answer holds a 00h byte: a device that gives one, as /dev/zero does without end, has
+// nothing to send and has ended.
 int ReadStdinByte() {
   Flush();
   unsigned char byte;
   for (;;) {
     ssize_t n = read(0, &byte, 1);
-    if (n == 1) return byte;
+    if (n == 1) return byte == 0 && terminal.stdin_device ? -1 : byte;
     if (n < 0 && errno == EINTR) continue;
     return -1;
   }
