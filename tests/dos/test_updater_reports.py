@@ -128,11 +128,8 @@ class EndOfInput(unittest.TestCase):
                 self.assertEqual(files_in(drive, name), {"RUNGAMES.BAT": OLD})
 
 
-    def test_devices_with_nothing_to_send(self):
-        # DOSBox's NUL and LPT1 hand out 00h bytes without end where DOS's NUL gives none: a
-        # device has ended at its NUL device word, or at its first 00h byte.
+    def check_devices_end(self, devices):
         drive = new_drive(self)
-        devices = ("NUL", "LPT1", "AUX")
         lines = []
         # A device name with any extension is the device, so the files are named otherwise.
         for device in devices:
@@ -150,6 +147,15 @@ class EndOfInput(unittest.TestCase):
                                                     re.escape("C:\\%sX\\RUNGAMES.BAT" % device),
                                                     re.escape(PROMPT), ADDRESS))
                 self.assertEqual(files_in(drive, device + "X"), {"RUNGAMES.BAT": OLD})
+
+    # DOSBox 0.74's NUL hands out 00h bytes without end where DOS's NUL gives none: the NUL
+    # device has ended before its first byte.
+    def test_nul_device_has_nothing_to_send(self):
+        self.check_devices_end(["NUL"])
+
+    # DOSBox 0.74's printer devices give 00h bytes too: from a device that is the end.
+    def test_printer_and_serial_devices_end(self):
+        self.check_devices_end(["LPT1", "AUX"])
 
 
 class Break(unittest.TestCase):
