@@ -109,8 +109,11 @@ NOINLINE Text QualifyPath(TextSpace& space, Text full_path) {
   const void* where = CALLER;
   DriveChoice choice = ChooseDrive(full_path, CurrentDrive());
   if (!DriveExists(choice.drive)) RaiseFatalError(ErrorDeviceUnavailable, where);
-  char current_dir[QualifiedPathMax + 1];
-  if (CurrentDirectory(choice.drive, current_dir, sizeof current_dir) != 0)
+  // Only a relative path needs the drive's current directory; a drive may have none that DOS
+  // can name (a host working directory with a long name).
+  char current_dir[QualifiedPathMax + 1] = "";
+  bool relative = choice.rest.length == 0 || !IsSeparator(choice.rest.data[0]);
+  if (relative && CurrentDirectory(choice.drive, current_dir, sizeof current_dir) != 0)
     RaiseFatalError(ErrorDeviceUnavailable, where);
   char* out = space.base + space.used;
   size_t length = 0;

@@ -95,6 +95,40 @@ class PathRefusals(f.FaultCase):
         self.assert_scripts(target, h.expected_scripts(game_directory))
 
 
+class WorkingDirectoryWithALongName(f.FaultCase):
+    """C: is croot and the working directory croot/LongDirectoryName, which DOS cannot name: an
+    absolute path does without the current directory, a relative one cannot be qualified."""
+
+    # (DROMIKA, where the scripts land below croot, or the message of the report)
+    CASES = [
+        ("C:\\DOORS\\", "DOORS", None),
+        ("\\DOORS\\", "DOORS", None),
+        ("C:\\", ".", None),
+        ("DOORS\\", None, "Device unavailable"),
+        ("C:DOORS\\", None, "Device unavailable"),
+        ("RUNGAMES", None, "Device unavailable"),
+    ]
+
+    def test_absolute_and_relative_game_directories(self):
+        for dromika, where, message in self.CASES:
+            with self.subTest(dromika=dromika):
+                self.setUp()
+                croot = self.root / "C"
+                cwd = croot / "LongDirectoryName"
+                for sub in ("DOORS", "LongDirectoryName/DOORS"):
+                    (croot / sub).mkdir(parents=True)
+                env = self.env(dromika, DOSDRIVE_C=str(croot))
+                code, out = f.run(cwd, env, None)
+                if message is None:
+                    self.assertEqual((code, out), (0, ANNOUNCED))
+                    game_directory = dromika[: dromika.rfind("\\") + 1]
+                    self.assert_scripts(croot / where, h.expected_scripts(game_directory))
+                else:
+                    self.assertEqual(code, 255)
+                    self.assert_report(out, ANNOUNCED, message)
+                    self.assertEqual(sorted(p.name for p in croot.rglob("*.BAT")), [])
+
+
 class FileFailures(f.FaultCase):
     def test_75_read_only_script_accepted(self):
         path = self.doors / "RUNGAMES.BAT"
