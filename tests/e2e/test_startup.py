@@ -1,5 +1,6 @@
 """Start-up on a terminal: the missing-variable report, the announcement, both pauses, type-ahead."""
 
+import signal
 import subprocess
 import sys
 import time
@@ -93,6 +94,15 @@ class Announcement(h.Case):
         self.assertEqual(term.wait_exit(), 0)
         self.assertLess(time.monotonic() - sent, 1.5)
         self.assertEqual(term.pending_input(), b"x")
+        self.assert_scripts(self.doors, h.golden("doors"))
+
+    def test_a_ctrl_break_ends_the_pause(self):
+        term = self.terminal()
+        self.announced(term)
+        sent = time.monotonic()
+        term.proc.send_signal(signal.SIGINT)
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertLess(time.monotonic() - sent, 1.5)
         self.assert_scripts(self.doors, h.golden("doors"))
 
     def test_a_key_typed_before_the_start_does_not_shorten_the_pause(self):
