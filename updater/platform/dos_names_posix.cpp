@@ -59,11 +59,6 @@ bool IsNamePart(const std::string& s, size_t from, size_t to, size_t most) {
   return true;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // The names of a DOS path after its drive; "." and ".." are worked out, and a name's closing
 // dot dropped ("DOORS." is "DOORS").
 std::vector<std::string> SplitNames(const char* rest) {
@@ -92,29 +87,141 @@ char DriveOf(const char* dos_path, const char** rest) {
   return dos_path[0];
 }
 
-HostPath ResolveNames(char drive, const std::vector<std::string>& names, size_t count) {
-  std::string dir = DriveRoot(drive);
-  if (dir.empty()) return HostPath{ErrorDeviceUnavailable, "", false};
-  for (size_t i = 0; i < count; ++i) {
-    std::string host;
-    int err = FindDosName(dir, names[i], true, &host);
-    if (err == ENOENT || err == ENOTDIR) return HostPath{ErrorPathNotFound, dir, false};
-    if (err != 0) return HostPath{DosErrorOf(err), dir, false};
-    dir += (dir == "/" ? "" : "/") + host;
-  }
-  return HostPath{0, dir, true};
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir == ".") return name;
+  return dir + (dir.back() == '/' ? "" : "/") + name;
 }
 
-unsigned XattrAttributes(const std::string& path) {
-  std::vector<char> value(256);
-  ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value.data(), value.size());
-  if (n < 0 && errno == ERANGE) {
-    n = getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0);
-    if (n > 0) value.resize(static_cast<size_t>(n));
-    if (n > 0) n = getxattr(path.c_str(), "user.DOSATTRIB", value.data(), value.size());
+std::string JoinNames(const std::string& base, const std::vector<std::string>& names,
+                      size_t count) {
+  std::string path = base;
+  for (size_t i = 0; i < count; ++i) path = Join(path, names[i]);
+  return path;
+}
+
+bool IsAbsence(int err) { return err == ENOENT || err == ENOTDIR; }
+
+int OpenDirectory(int at, const std::string& name) {
+  return openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+}
+
+bool IsDirectoryEntry(int dir, const char* name, unsigned char type) {
+  if (type == DT_DIR) return true;
+  if (type != DT_UNKNOWN && type != DT_LNK) return false;
+  struct stat st;
+  return fstatat(dir, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry as getdents64 lays it out.
+struct HostEntry {
+  uint64_t inode;
+  int64_t next;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+// Reads the open directory `dir` once for the entries that DOS calls `dos_name` and keeps the
+// first of them in byte order, as a sorted listing would give it. 0, ENOENT or an errno.
+int ScanForName(int dir, const std::string& dos_name, bool directories_only,
+                std::string* host_name) {
+  alignas(8) char buffer[16384];
+  bool found = false;
+  for (;;) {
+    ssize_t n = getdents64(dir, buffer, sizeof buffer);
+    if (n < 0) return errno;
+    if (n == 0) return found ? 0 : ENOENT;
+    for (ssize_t at = 0; at < n;) {
+      const HostEntry* entry = reinterpret_cast<const HostEntry*>(buffer + at);
+      at += entry->length;
+      std::string name = entry->name;
+      if (!IsDosName(name) || DosSpelling(name) != dos_name) continue;
+      if (found && name >= *host_name) continue;
+      if (directories_only && !IsDirectoryEntry(dir, entry->name, entry->type)) continue;
+      *host_name = name;
+      found = true;
+    }
   }
-  if (n <= 0) return 0;
-  return ParseDosAttrib(value.data(), static_cast<size_t>(n));
+}
+
+// Opens the directory that DOS calls `dos_name` inside the open directory `parent`: the exact
+// spelling when it is a directory, else the first directory of that DOS name.
+int OpenDosDirectory(int parent, const std::string& dos_name, std::string* host_name) {
+  *host_name = dos_name;
+  int dir = OpenDirectory(parent, dos_name);
+  if (dir >= 0 || !IsAbsence(errno)) return dir;
+  int err = ScanForName(parent, dos_name, true, host_name);
+  if (err != 0) {
+    errno = err;
+    return -1;
+  }
+  return OpenDirectory(parent, *host_name);
+}
+
+HostPath Refusal(int err, const std::string& path) {
+  return HostPath{IsAbsence(err) ? ErrorPathNotFound : DosErrorOf(err), path, false, false, {}};
+}
+
+// Opens the directory of the first `count` names, each found without regard to case; `path`
+// receives its host path. -1 with a refusal in `*refused`.
+int WalkDirectories(const std::string& base, const std::vector<std::string>& names, size_t count,
+                    std::string* path, HostPath* refused) {
+  *path = base;
+  int dir = OpenDirectory(AT_FDCWD, base);
+  for (size_t i = 0; i < count && dir >= 0; ++i) {
+    std::string host;
+    int next = OpenDosDirectory(dir, names[i], &host);
+    int err = errno;
+    close(dir);
+    dir = next;
+    errno = err;
+    if (dir >= 0) *path = Join(*path, host);
+  }
+  if (dir < 0) *refused = Refusal(errno, *path);
+  return dir;
+}
+
+// Opens the directory part of the path: in one call when every name in it is spelt exactly so
+// (`*exact` then says so), else one name at a time.
+int OpenDirectoryPart(const std::string& base, const std::vector<std::string>& names,
+                      size_t count, bool* exact, std::string* path, HostPath* refused) {
+  *path = JoinNames(base, names, count);
+  int dir = OpenDirectory(AT_FDCWD, *path);
+  *exact = dir >= 0;
+  if (dir >= 0) return dir;
+  if (!IsAbsence(errno)) {
+    *refused = Refusal(errno, base);
+    return -1;
+  }
+  return WalkDirectories(base, names, count, path, refused);
+}
+
+// The last name in the open directory `dir`, whose exact spelling is known to be absent when
+// `exact_absent`; a name that no entry bears in any case is vacant.
+HostPath FindLastName(int dir, const std::string& dir_path, const std::string& dos_name,
+                      bool exact_absent) {
+  HostPath result{0, Join(dir_path, dos_name), true, false, {}};
+  if (!exact_absent && fstatat(dir, dos_name.c_str(), &result.st, 0) == 0) return result;
+  if (!exact_absent && !IsAbsence(errno)) return Refusal(errno, dir_path);
+  std::string host;
+  int err = ScanForName(dir, dos_name, false, &host);
+  if (err == ENOENT) return HostPath{0, result.path, false, true, {}};
+  if (err != 0) return HostPath{DosErrorOf(err), dir_path, false, false, {}};
+  result.path = Join(dir_path, host);
+  result.exists = fstatat(dir, host.c_str(), &result.st, 0) == 0;  // not so for a broken link
+  return result;
+}
+
+// `*kept` says whether the file system keeps user extended attributes at all; vfat keeps none.
+unsigned XattrAttributes(const std::string& path, bool* kept) {
+  char value[256];
+  ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+  *kept = n >= 0 || (errno != ENOTSUP && errno != ENOSYS);
+  if (n >= 0 || errno != ERANGE) return n > 0 ? ParseDosAttrib(value, static_cast<size_t>(n)) : 0;
+  std::vector<char> long_value(static_cast<size_t>(std::max<ssize_t>(
+      getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0), 0)));
+  n = getxattr(path.c_str(), "user.DOSATTRIB", long_value.data(), long_value.size());
+  return n > 0 ? ParseDosAttrib(long_value.data(), static_cast<size_t>(n)) : 0;
 }
 
 unsigned FatAttributes(const std::string& path) {
@@ -140,6 +247,8 @@ std::string DriveRoot(char drive) {
 }
 
 bool DriveCurrentDirectory(char drive, std::string* out) {
+  out->clear();
+  if (DriveBase(drive) == ".") return true;  // the working directory is C:'s root
   std::string root = DriveRoot(drive);
   if (root.empty()) return false;
   out->clear();
@@ -186,47 +295,56 @@ int ListDosNames(const std::string& dir, std::vector<std::string>* names) {
   return err;
 }
 
-int FindDosName(const std::string& dir, const std::string& dos_name, bool directories_only,
-                std::string* host_name) {
-  std::vector<std::string> names;
-  int err = ListDosNames(dir, &names);
-  if (err != 0) return err;
-  for (int exact = 1; exact >= 0; --exact) {
-    for (const std::string& name : names) {
-      if (exact ? name != dos_name : DosSpelling(name) != dos_name) continue;
-      if (directories_only && !IsDirectory(dir + "/" + name)) continue;
-      *host_name = name;
-      return 0;
-    }
-  }
-  return ENOENT;
+std::string DriveBase(char drive) {
+  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+  if (drive < 'A' || drive > 'Z') return "";
+  std::string variable = std::string("DOSDRIVE_") + drive;
+  const char* mapped = getenv(variable.c_str());
+  if (mapped != nullptr && mapped[0] != 0) return mapped;
+  return drive == 'C' ? "." : "";
 }
 
 HostPath ResolveDosDirectory(const std::string& dos_path) {
   const char* rest;
   char drive = DriveOf(dos_path.c_str(), &rest);
   std::vector<std::string> names = SplitNames(rest);
-  return ResolveNames(drive, names, names.size());
+  std::string base = DriveBase(drive);
+  if (base.empty()) return HostPath{ErrorDeviceUnavailable, "", false, false, {}};
+  bool exact;
+  HostPath result{0, "", true, false, {}};
+  int dir = OpenDirectoryPart(base, names, names.size(), &exact, &result.path, &result);
+  if (dir < 0) return result;
+  if (fstat(dir, &result.st) != 0) result = Refusal(errno, result.path);
+  close(dir);
+  return result;
 }
 
+// The whole path spelt exactly so takes one call; only a name that is not gives the directory
+// walk, one open directory at a time, and a scan of the directories where it is missing.
 HostPath ResolveDosPath(const char* dos_path) {
   const char* rest;
   char drive = DriveOf(dos_path, &rest);
   std::vector<std::string> names = SplitNames(rest);
-  if (names.empty()) return ResolveNames(drive, names, 0);
-  HostPath dir = ResolveNames(drive, names, names.size() - 1);
-  if (dir.error != 0) return dir;
-  std::string host;
-  int err = FindDosName(dir.path, names.back(), false, &host);
-  if (err != 0 && err != ENOENT) return HostPath{DosErrorOf(err), dir.path, false};
-  bool found = err == 0;
-  std::string leaf = found ? host : names.back();
-  return HostPath{0, dir.path + (dir.path == "/" ? "" : "/") + leaf, found};
+  if (names.empty()) return ResolveDosDirectory(dos_path);
+  std::string base = DriveBase(drive);
+  if (base.empty()) return HostPath{ErrorDeviceUnavailable, "", false, false, {}};
+  HostPath result{0, JoinNames(base, names, names.size()), true, false, {}};
+  if (fstatat(AT_FDCWD, result.path.c_str(), &result.st, 0) == 0) return result;
+  if (!IsAbsence(errno)) return Refusal(errno, base);
+  bool exact;
+  int dir = OpenDirectoryPart(base, names, names.size() - 1, &exact, &result.path, &result);
+  if (dir < 0) return result;
+  result = FindLastName(dir, result.path, names.back(), exact);
+  close(dir);
+  return result;
 }
 
+// Only a file system without extended attributes can be vfat: its attributes are asked for there.
 unsigned DosAttributes(const std::string& host_path, const struct stat& st) {
-  unsigned attributes = (XattrAttributes(host_path) | FatAttributes(host_path)) &
-                        (DosReadOnly | DosHidden | DosSystem);
+  bool kept;
+  unsigned attributes = XattrAttributes(host_path, &kept);
+  if (!kept) attributes |= FatAttributes(host_path);
+  attributes &= DosReadOnly | DosHidden | DosSystem;
   if (S_ISDIR(st.st_mode)) return attributes | DosDirectory;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= DosReadOnly;
   return attributes;

@@ -28,17 +28,21 @@ std::string DosSpelling(const std::string& name);
 
 // The host names in `dir` that DOS can see, sorted; an errno on failure.
 int ListDosNames(const std::string& dir, std::vector<std::string>* names);
-// The host entry of `dir` that DOS calls `dos_name`: the one spelt exactly so, else the first
-// that matches without regard to case. `directories_only` skips entries that are not directories.
-// 0 and the host name, ENOENT when none matches, or another errno.
-int FindDosName(const std::string& dir, const std::string& dos_name, bool directories_only,
-                std::string* host_name);
 
-// Where a qualified DOS path ("C:\DIR\NAME.EXT") lies on the host.
+// The host directory where lookups on a drive start: DOSDRIVE_<letter> as given, "." (the
+// working directory, which the program never changes) for C: otherwise; "" for no mapping.
+// Unlike DriveRoot it asks the file system nothing.
+std::string DriveBase(char drive);
+
+// Where a qualified DOS path ("C:\DIR\NAME.EXT") lies on the host. Each name is the entry
+// spelt exactly so, else the first in byte order that matches without regard to case among the
+// 8.3 names (directories only, for all but the last name).
 struct HostPath {
   int error;         // 0, or the error number that refuses the path
   std::string path;  // the host path; for a missing last name, the DOS name in its directory
   bool exists;       // the last name was found in its directory
+  bool vacant;       // not found, and no entry of its directory bears it in any case
+  struct stat st;    // the entry's, when it exists
 };
 // Resolves the directories of the path and looks up its last name.
 HostPath ResolveDosPath(const char* dos_path);

@@ -117,6 +117,12 @@ TEST(DosErrorOf, HostFailuresAsDosErrors) {
 
 class HostTree : public ScratchTree {
  protected:
+  // Lookups on C: start from the working directory, which is root_.
+  std::string Absolute(const HostPath& found) {
+    if (found.path.empty() || found.path[0] == '/') return found.path;
+    return found.path == "." ? root_.string() : (root_ / found.path).string();
+  }
+
   unsigned AttributesOf(const std::string& path) {
     struct stat st;
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
@@ -187,10 +193,10 @@ TEST_F(HostTree, NamesAreFoundWithoutRegardToCase) {
   HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
   EXPECT_EQ(found.error, 0);
   EXPECT_TRUE(found.exists);
-  EXPECT_EQ(found.path, script);
+  EXPECT_EQ(Absolute(found), script);
   HostPath small = ResolveDosPath("c:\\doors\\rungames.bat");
   EXPECT_TRUE(small.exists);
-  EXPECT_EQ(small.path, script);
+  EXPECT_EQ(Absolute(small), script);
 }
 
 TEST_F(HostTree, AMissingLastNameIsGivenItsDosSpelling) {
@@ -198,7 +204,7 @@ TEST_F(HostTree, AMissingLastNameIsGivenItsDosSpelling) {
   HostPath missing = ResolveDosPath("C:\\DOORS\\extr1.bat");
   EXPECT_EQ(missing.error, 0);
   EXPECT_FALSE(missing.exists);
-  EXPECT_EQ(missing.path, (root_ / "doors" / "EXTR1.BAT").string());
+  EXPECT_EQ(Absolute(missing), (root_ / "doors" / "EXTR1.BAT").string());
 }
 
 TEST_F(HostTree, AMissingDirectoryIsPathNotFound) {
@@ -229,8 +235,8 @@ TEST_F(HostTree, TheExactSpellingIsPreferredThenTheFirstInOrder) {
   File("GAMES/marker");
   File("Doors/marker");
   File("doors/marker");
-  EXPECT_EQ(ResolveDosPath("C:\\GAMES\\X.BAT").path, (root_ / "GAMES" / "X.BAT").string());
-  EXPECT_EQ(ResolveDosPath("C:\\DOORS\\X.BAT").path, (root_ / "Doors" / "X.BAT").string());
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\GAMES\\X.BAT")), (root_ / "GAMES" / "X.BAT").string());
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\DOORS\\X.BAT")), (root_ / "Doors" / "X.BAT").string());
 }
 
 TEST_F(HostTree, DirectoryNamesSkipFilesOfTheSameName) {
@@ -238,7 +244,7 @@ TEST_F(HostTree, DirectoryNamesSkipFilesOfTheSameName) {
   File("doors/RUNGAMES.BAT");
   HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
   EXPECT_TRUE(found.exists);
-  EXPECT_EQ(found.path, (root_ / "doors" / "RUNGAMES.BAT").string());
+  EXPECT_EQ(Absolute(found), (root_ / "doors" / "RUNGAMES.BAT").string());
 }
 
 TEST_F(HostTree, DotsAndSlashesInThePath) {
@@ -248,15 +254,15 @@ TEST_F(HostTree, DotsAndSlashesInThePath) {
         "C:\\DOORS.\\RUNGAMES.BAT", "\\DOORS\\RUNGAMES.BAT"}) {
     HostPath result = ResolveDosPath(path);
     EXPECT_TRUE(result.exists) << path;
-    EXPECT_EQ(result.path, script) << path;
+    EXPECT_EQ(Absolute(result), script) << path;
   }
 }
 
 TEST_F(HostTree, TheRootAndDirectoriesResolve) {
   Dir("doors");
-  EXPECT_EQ(ResolveDosPath("C:\\").path, root_.string());
-  EXPECT_EQ(ResolveDosDirectory("C:\\DOORS\\").path, (root_ / "doors").string());
-  EXPECT_EQ(ResolveDosDirectory("C:\\").path, root_.string());
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\")), root_.string());
+  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\DOORS\\")), (root_ / "doors").string());
+  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\")), root_.string());
   EXPECT_EQ(ResolveDosDirectory("C:\\NONE\\").error, ErrorPathNotFound);
 }
 
@@ -270,7 +276,7 @@ TEST_F(HostTree, MappedDriveD) {
   setenv("DOSDRIVE_D", (root_ / "emulator" / "drive_d").c_str(), 1);
   HostPath found = ResolveDosPath("D:\\DOORS\\RUNGAMES.BAT");
   EXPECT_TRUE(found.exists);
-  EXPECT_EQ(found.path, script);
+  EXPECT_EQ(Absolute(found), script);
   EXPECT_EQ(ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT").error, ErrorPathNotFound);
 }
 

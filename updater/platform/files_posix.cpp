@@ -16,7 +16,31 @@
 
 namespace {
 
-std::vector<FileHandle> open_files;
+// A file holds nothing past the position where it is written when the program created it, or
+// cut it there, and has only written since: a cut there then changes nothing.
+struct OpenFile {
+  FileHandle handle;
+  off_t at;
+  bool ends_at;
+};
+std::vector<OpenFile> open_files;
+
+// The path that the last search found vacant: no entry of any case bears its name. The writer
+// asks nothing between such a search and the writing of its file, so the open and the create
+// that follow take the name as still vacant; the next search, or any other path, forgets it.
+struct Vacancy {
+  std::string dos_path;
+  std::string host_path;
+};
+Vacancy vacancy;
+
+bool IsVacant(const char* dos_path) { return !vacancy.dos_path.empty() && vacancy.dos_path == dos_path; }
+
+OpenFile* Find(FileHandle handle) {
+  for (OpenFile& file : open_files)
+    if (file.handle == handle) return &file;
+  return nullptr;
+}
 
 bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
@@ -50,11 +74,15 @@ bool FormMatches(const std::string& pattern, const std::string& entry) {
 }
 
 // Whether the search for ordinary files sees the host entry: a regular file, not hidden or system.
+int OrdinaryFile(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return FileAbsent;
+  return (DosAttributes(path, st) & (DosHidden | DosSystem)) != 0 ? FileAbsent : FileFound;
+}
+
 int OrdinaryFile(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return SearchResult(DosErrorOf(errno));
-  if (!S_ISREG(st.st_mode)) return FileAbsent;
-  return (DosAttributes(path, st) & (DosHidden | DosSystem)) != 0 ? FileAbsent : FileFound;
+  return OrdinaryFile(path, st);
 }
 
 int FindByPattern(const std::string& dir, const std::string& pattern) {
@@ -83,7 +111,7 @@ int OpenHost(const std::string& path, int flags, FileHandle* handle) {
   do fd = open(path.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  open_files.push_back(fd);
+  open_files.push_back(OpenFile{fd, 0, (flags & O_CREAT) != 0});
   *handle = fd;
   return 0;
 }
@@ -96,20 +124,25 @@ int CreateError(int err) {
   return DosErrorOf(err);
 }
 
-int CutFile(FileHandle handle) {
-  off_t at = lseek(handle, 0, SEEK_CUR);
-  if (at < 0) return DosErrorOf(errno);
+int CutFile(OpenFile& file) {
+  if (file.ends_at) return 0;
   int result;
-  do result = ftruncate(handle, at);
+  do result = ftruncate(file.handle, file.at);
   while (result != 0 && errno == EINTR);
-  return result == 0 ? 0 : DosErrorOf(errno);
+  if (result != 0) return DosErrorOf(errno);
+  file.ends_at = true;
+  return 0;
 }
 
 }  // namespace
 
 char CurrentDrive() { return 'C'; }
 
-bool DriveExists(char drive) { return !DriveRoot(drive).empty(); }
+bool DriveExists(char drive) {
+  std::string base = DriveBase(drive);
+  struct stat st;
+  return base == "." || (!base.empty() && stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
 
 int CurrentDirectory(char drive, char* out, size_t capacity) {
   std::string dir;
@@ -119,6 +152,7 @@ int CurrentDirectory(char drive, char* out, size_t capacity) {
 }
 
 int FindOrdinaryFile(const char* path) {
+  vacancy = Vacancy{};
   std::string dos(path);
   size_t split = dos.find_last_of("\\/");
   split = split != std::string::npos ? split + 1 : (dos.size() >= 2 && dos[1] == ':') ? 2 : 0;
@@ -130,25 +164,31 @@ int FindOrdinaryFile(const char* path) {
   }
   HostPath file = ResolveDosPath(path);
   if (file.error != 0) return SearchResult(file.error);
-  return file.exists ? OrdinaryFile(file.path) : FileAbsent;
+  if (file.vacant) vacancy = Vacancy{dos, file.path};
+  return file.exists ? OrdinaryFile(file.path, file.st) : FileAbsent;
 }
 
 int OpenForWrite(const char* path, FileHandle* handle) {
+  if (IsVacant(path)) return FileAbsent;
+  vacancy = Vacancy{};
   HostPath file = ResolveDosPath(path);
   if (file.error != 0) return file.error;
   if (!file.exists) return FileAbsent;
-  struct stat st;
-  if (stat(file.path.c_str(), &st) != 0) return errno == ENOENT ? FileAbsent : DosErrorOf(errno);
-  if (!S_ISREG(st.st_mode)) return ErrorPathFileAccess;
-  if ((DosAttributes(file.path, st) & DosReadOnly) != 0) return ErrorPathFileAccess;
+  if (!S_ISREG(file.st.st_mode)) return ErrorPathFileAccess;
+  if ((DosAttributes(file.path, file.st) & DosReadOnly) != 0) return ErrorPathFileAccess;
   int err = OpenHost(file.path, 0, handle);
   return err == 0 ? 0 : DosErrorOf(err);
 }
 
 int CreateForWrite(const char* path, FileHandle* handle) {
-  HostPath file = ResolveDosPath(path);
-  if (file.error != 0) return file.error;
-  int err = OpenHost(file.path, O_CREAT | O_EXCL, handle);
+  std::string host = vacancy.host_path;
+  if (!IsVacant(path)) {
+    HostPath file = ResolveDosPath(path);
+    if (file.error != 0) return file.error;
+    host = file.path;
+  }
+  vacancy = Vacancy{};
+  int err = OpenHost(host, O_CREAT | O_EXCL, handle);
   return err == 0 ? 0 : CreateError(err);
 }
 
@@ -156,10 +196,13 @@ int CreateForWrite(const char* path, FileHandle* handle) {
 // reports them as "Disk full".
 int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
-  if (count == 0) return CutFile(handle);
+  OpenFile* file = Find(handle);
+  if (file == nullptr) return DosErrorOf(EBADF);
+  if (count == 0) return CutFile(*file);
   while (*written < count) {
     ssize_t n = write(handle, bytes + *written, count - *written);
     if (n > 0) *written += static_cast<size_t>(n);
+    if (n > 0) file->at += n;
     if (n > 0 || (n < 0 && errno == EINTR)) continue;
     int error = DosErrorOf(n == 0 ? ENOSPC : errno);
     return error == ErrorDiskFull ? 0 : error;
@@ -168,12 +211,14 @@ int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* writte
 }
 
 int CloseFile(FileHandle handle) {
-  open_files.erase(std::remove(open_files.begin(), open_files.end(), handle), open_files.end());
+  open_files.erase(std::remove_if(open_files.begin(), open_files.end(),
+                                  [handle](const OpenFile& f) { return f.handle == handle; }),
+                   open_files.end());
   if (close(handle) == 0 || errno == EINTR) return 0;
   return DosErrorOf(errno);
 }
 
 void CloseAllFiles() {
-  for (FileHandle handle : open_files) close(handle);
+  for (const OpenFile& file : open_files) close(file.handle);
   open_files.clear();
 }
