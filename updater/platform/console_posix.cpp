@@ -120,9 +120,12 @@ void LatchBreak(int) {
   if (breaks_latch) break_latched = 1;
 }
 
-bool Ignored(int signal_number) {
-  struct sigaction current;
-  return sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+// Takes the signal unless the caller of the program chose to ignore it, which then stays so; one
+// call where nothing is ignored.
+void CatchUnlessIgnored(int signal_number, const struct sigaction& action) {
+  struct sigaction before;
+  if (sigaction(signal_number, &action, &before) == 0 && before.sa_handler == SIG_IGN)
+    sigaction(signal_number, &before, nullptr);
 }
 
 // Ends that the process does not choose still put the terminal back; what the caller of the
@@ -134,19 +137,17 @@ void CatchEnds() {
   sigemptyset(&action.sa_mask);
   action.sa_handler = RestoreAndDie;
   action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (int signal_number : ends)
-    if (!Ignored(signal_number)) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : ends) CatchUnlessIgnored(signal_number, action);
 }
 
 // With ISIG off a SIGINT comes only from outside: it is the Ctrl-Break. No SA_RESTART, so that
 // it cuts a wait short.
 void CatchBreak() {
-  if (Ignored(SIGINT)) return;
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   sigemptyset(&action.sa_mask);
   action.sa_handler = LatchBreak;
-  sigaction(SIGINT, &action, nullptr);
+  CatchUnlessIgnored(SIGINT, action);
 }
 
 int BytesWaiting() {

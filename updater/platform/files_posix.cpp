@@ -98,15 +98,11 @@ int FindByPattern(const std::string& dir, const std::string& pattern) {
   return FileAbsent;
 }
 
-// A write past the file-size limit must come back short rather than end the process.
-void IgnoreFileSizeSignal() {
-  static bool ignored = false;
-  if (!ignored) signal(SIGXFSZ, SIG_IGN);
-  ignored = true;
-}
+// A write past the file-size limit must come back short rather than end the process; settled
+// once, as the program starts.
+const bool file_size_signal_ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
 int OpenHost(const std::string& path, int flags, FileHandle* handle) {
-  IgnoreFileSizeSignal();
   int fd;
   do fd = open(path.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
