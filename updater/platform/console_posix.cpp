@@ -369,9 +369,10 @@ void ScreenSetCursor(ScreenPos pos) {
 
 unsigned ScreenScrolls() { return screen.scrolls; }
 
+// Gathered as the screen's bytes are, and written before any wait for input and at the end.
 void StdoutWrite(const char* bytes, size_t count) {
-  Flush();
-  WriteAll(1, bytes, count);
+  output.append(bytes, count);
+  if (output.size() >= OutputFlushAt) Flush();
 }
 
 // A pause is one wait that new keyboard bytes, a Ctrl-Break and the end of its time all cut
