@@ -1,6 +1,6 @@
-// The floor of updater's work: the eight files created in an empty DOORS directory with fixed
-// bytes (read beforehand from a directory that holds them), by open, write and close alone.
-// Prints microseconds per run.
+// The floor of updater's work: the eight files created in an empty DOORS directory, or (existing)
+// replaced there, with fixed bytes (read beforehand from a directory that holds them), by open,
+// write and close alone. Prints microseconds per run.
 #include <fcntl.h>
 
 #include <array>
@@ -35,7 +35,8 @@ void WriteWhole(const char* path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
   std::string base;
-  int runs = RunsFrom(argc, argv, 4, "RUNS DIRECTORY REFERENCE_DIRECTORY", &base);
+  bool existing;
+  int runs = RunsFrom(argc, argv, 4, "RUNS DIRECTORY REFERENCE_DIRECTORY", &base, &existing);
   std::array<std::string, kScriptCount> bytes, paths;
   for (size_t i = 0; i < kScriptCount; ++i) {
     bytes[i] = ReadWhole(std::string(argv[3]) + "/" + kScriptNames[i]);
