@@ -232,5 +232,36 @@ class AllEightExist(h.Case):
                 self.assert_scripts(self.doors, expected, [name])
 
 
+class ChangesWhileAQuestionWaits(h.Case):
+    def test_each_script_is_looked_up_when_its_turn_comes(self):
+        # While the first question waits, another program renames DOORS to doors, makes
+        # extr1.bat and deletes EXTRF.BAT: the answer, the next search and the next write see it.
+        doors = self.doors
+        self.old_file(doors / "RUNGAMES.BAT")
+        self.old_file(doors / "EXTRF.BAT")
+        inode = (doors / "RUNGAMES.BAT").stat().st_ino
+        term = self.terminal("C:\\DOORS\\")
+        self.announced(term)
+        term.send("y")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "y")
+        lower = self.root / "doors"
+        doors.rename(lower)
+        extr1 = self.old_file(lower / "extr1.bat")
+        (lower / "EXTRF.BAT").unlink()
+        term.send("\r")
+        wait_prompt(term, 2)
+        self.assertEqual(term.rows()[5], "C:\\DOORS\\EXTR1.BAT Exists!")
+        term.send("n\r")
+        self.assertEqual(term.wait_exit(), 0)
+        self.assertEqual(term.output.count(PROMPT.encode()), 2, term.dump())
+        expected = h.golden("doors")
+        self.assertEqual(sorted(p.name for p in self.root.iterdir()), ["doors"])
+        self.assertEqual((lower / "RUNGAMES.BAT").stat().st_ino, inode)
+        self.assert_kept(lower / "extr1.bat", extr1)
+        self.assert_scripts(lower, expected, ["RUNGAMES.BAT"] + SCRIPT_NAMES[2:])
+        self.assertEqual(sorted(p.name for p in lower.iterdir()),
+                         sorted(["extr1.bat", "RUNGAMES.BAT"] + SCRIPT_NAMES[2:]))
+
+
 if __name__ == "__main__":
     unittest.main()

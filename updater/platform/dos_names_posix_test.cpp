@@ -239,6 +239,18 @@ TEST_F(HostTree, TheExactSpellingIsPreferredThenTheFirstInOrder) {
   EXPECT_EQ(Absolute(ResolveDosPath("C:\\DOORS\\X.BAT")), (root_ / "Doors" / "X.BAT").string());
 }
 
+TEST_F(HostTree, AScanReadsAWholeLargeDirectory) {
+  // Far more entries than one read of the directory returns: the name is found wherever it lies.
+  for (int i = 0; i < 3000; ++i) File("doors/an entry with a long host name " + std::to_string(i));
+  std::string script = File("doors/zz.bat");
+  HostPath found = ResolveDosPath("C:\\DOORS\\ZZ.BAT");
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(Absolute(found), script);
+  HostPath missing = ResolveDosPath("C:\\DOORS\\ZY.BAT");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(missing.vacant);
+}
+
 TEST_F(HostTree, DirectoryNamesSkipFilesOfTheSameName) {
   File("DOORS", "a file");
   File("doors/RUNGAMES.BAT");

@@ -217,4 +217,5 @@ int CloseFile(FileHandle handle) {
 void CloseAllFiles() {
   for (const OpenFile& file : open_files) close(file.handle);
   open_files.clear();
+  vacancy = Vacancy{};
 }

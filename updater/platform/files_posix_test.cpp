@@ -122,6 +122,46 @@ TEST_F(HostFiles, AHiddenFileIsOpenedAndStaysHidden) {
   EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\RUNGAMES.BAT"), FileAbsent);
 }
 
+TEST_F(HostFiles, TheFileStepAfterASearchThatFoundNoEntryCreatesAtOnce) {
+  Dir("Doors");
+  FileHandle handle = -1;
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTR1.BAT"), FileAbsent);
+  // No entry bears the name: the open and the create that follow take it as still vacant.
+  File("Doors/extr1.bat", "made since the search");
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTR1.BAT", &handle), FileAbsent);
+  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0);
+  Write(handle, "new");
+  EXPECT_EQ(CloseFile(handle), 0);
+  EXPECT_EQ(Contents((root_ / "Doors" / "EXTR1.BAT").string()), "new");
+  // Another path forgets it, and so does the next search.
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRF.BAT"), FileAbsent);
+  std::string extrf = File("Doors/extrf.bat", "old");
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTRG.BAT", &handle), FileAbsent);
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTRF.BAT", &handle), 0);
+  EXPECT_EQ(CloseFile(handle), 0);
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRH.BAT"), FileAbsent);
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRX.BAT"), FileAbsent);
+  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTRH.BAT", &handle), 0) << "looked up again";
+  EXPECT_EQ(CloseFile(handle), 0);
+  EXPECT_TRUE(std::filesystem::exists(root_ / "Doors" / "EXTRH.BAT"));
+  EXPECT_FALSE(std::filesystem::exists(root_ / "Doors" / "EXTRX.BAT"));
+}
+
+TEST_F(HostFiles, ANameFoundHiddenOrInAnotherCaseIsOpenedAfterTheSearch) {
+  File("doors/rungames.bat", "old");
+  std::string hidden = File("doors/EXTR1.BAT", "old");
+  bool xattrs = SetDosAttrib(hidden, "0x2");
+  FileHandle handle = -1;
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\RUNGAMES.BAT"), FileFound);
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\RUNGAMES.BAT", &handle), 0);
+  EXPECT_EQ(CloseFile(handle), 0);
+  if (!xattrs) GTEST_SKIP() << "no user extended attributes here";
+  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTR1.BAT"), FileAbsent);
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0) << "a hidden file is no vacancy";
+  EXPECT_EQ(CloseFile(handle), 0);
+  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTR1.BAT", &handle), ErrorPathFileAccess);
+}
+
 struct OpenCase {
   const char* id;
   const char* path;
