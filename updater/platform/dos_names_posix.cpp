@@ -48,6 +48,12 @@ std::string RealDirectory(const char* path) {
   return result;
 }
 
+// Read once, when first needed: the program never changes its working directory.
+const std::string& WorkingDirectory() {
+  static const std::string working_directory = RealDirectory(".");
+  return working_directory;
+}
+
 bool RefusedInName(unsigned char c) {
   return c < 32 || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
 }
@@ -251,10 +257,9 @@ bool DriveCurrentDirectory(char drive, std::string* out) {
   if (DriveBase(drive) == ".") return true;  // the working directory is C:'s root
   std::string root = DriveRoot(drive);
   if (root.empty()) return false;
-  out->clear();
-  std::string cwd = RealDirectory(".");
-  std::string prefix = root == "/" ? root : root + "/";
   if (drive != 'C' && drive != 'c') return true;
+  const std::string& cwd = WorkingDirectory();
+  std::string prefix = root == "/" ? root : root + "/";
   if (cwd.compare(0, prefix.size(), prefix) != 0) return true;
   std::string below = cwd.substr(prefix.size()) + "/";
   for (size_t from = 0, slash; (slash = below.find('/', from)) != std::string::npos;

@@ -17,7 +17,8 @@ std::string DriveRoot(char drive);
 
 // The drive's current directory as DOS names it: "" at the root, "BBS\NODE1". Only C: can have
 // one below its root: the working directory, when it lies inside C:. False when the drive does
-// not exist or the working directory's path below C: holds a name DOS cannot give.
+// not exist or the working directory's path below C: holds a name DOS cannot give. The working
+// directory is read once in a process, the first time it is needed here.
 bool DriveCurrentDirectory(char drive, std::string* out);
 
 // A host name that DOS can see: 1 to 8 name characters, an optional dot and 1 to 3 extension

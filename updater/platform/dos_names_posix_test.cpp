@@ -117,6 +117,14 @@ TEST(DosErrorOf, HostFailuresAsDosErrors) {
 
 class HostTree : public ScratchTree {
  protected:
+  // C:'s current directory ("none" when there is none) with the working directory `cwd`.
+  std::string CurrentOfC(const std::string& cwd) {
+    return InChildAt(cwd, [] {
+      std::string dir;
+      return DriveCurrentDirectory('C', &dir) ? dir : std::string("none");
+    });
+  }
+
   // Lookups on C: start from the working directory, which is root_.
   std::string Absolute(const HostPath& found) {
     if (found.path.empty() || found.path[0] == '/') return found.path;
@@ -162,30 +170,20 @@ TEST_F(HostTree, OtherLettersAreDrivesOnlyWhenMapped) {
 
 TEST_F(HostTree, CurrentDirectoryIsTheWorkingDirectoryBelowDriveC) {
   setenv("DOSDRIVE_C", root_.c_str(), 1);
-  fs::current_path(Dir("bbs/Node1"));
-  std::string dir;
-  EXPECT_TRUE(DriveCurrentDirectory('C', &dir));
-  EXPECT_EQ(dir, "BBS\\NODE1");
+  EXPECT_EQ(CurrentOfC(Dir("bbs/Node1")), "BBS\\NODE1");
   EXPECT_EQ(DriveRoot('C'), root_.string());
 }
 
 TEST_F(HostTree, CurrentDirectoryOutsideDriveCIsItsRoot) {
   setenv("DOSDRIVE_C", Dir("drive_c").c_str(), 1);
-  fs::current_path(Dir("elsewhere"));
-  std::string dir = "unset";
-  EXPECT_TRUE(DriveCurrentDirectory('C', &dir));
-  EXPECT_EQ(dir, "");
-  Dir("drive_c_sibling");
-  fs::current_path(root_ / "drive_c_sibling");
-  EXPECT_TRUE(DriveCurrentDirectory('C', &dir));
-  EXPECT_EQ(dir, "") << "a name that only begins like the root is not inside it";
+  EXPECT_EQ(CurrentOfC(Dir("elsewhere")), "");
+  EXPECT_EQ(CurrentOfC(Dir("drive_c_sibling")), "")
+      << "a name that only begins like the root is not inside it";
 }
 
 TEST_F(HostTree, CurrentDirectoryThroughALongNameCannotBeRead) {
   setenv("DOSDRIVE_C", root_.c_str(), 1);
-  fs::current_path(Dir("long directory name/doors"));
-  std::string dir;
-  EXPECT_FALSE(DriveCurrentDirectory('C', &dir));
+  EXPECT_EQ(CurrentOfC(Dir("long directory name/doors")), "none");
 }
 
 TEST_F(HostTree, NamesAreFoundWithoutRegardToCase) {

@@ -46,10 +46,13 @@ TEST_F(HostFiles, DrivesAndCurrentDirectories) {
   EXPECT_STREQ(dir, "");
   EXPECT_EQ(CurrentDirectory('Q', dir, sizeof dir), ErrorDeviceUnavailable);
   setenv("DOSDRIVE_C", root_.c_str(), 1);
-  std::filesystem::current_path(Dir("bbs/node1"));
-  EXPECT_EQ(CurrentDirectory('C', dir, sizeof dir), 0);
-  EXPECT_STREQ(dir, "BBS\\NODE1");
-  EXPECT_EQ(CurrentDirectory('C', dir, 9), ErrorDeviceUnavailable) << "no room for it";
+  std::string below = InChildAt(Dir("bbs/node1"), [] {
+    char dir[65] = "unset";
+    int result = CurrentDirectory('C', dir, sizeof dir);
+    int short_of_room = CurrentDirectory('C', dir, 9);
+    return std::to_string(result) + " " + dir + " " + std::to_string(short_of_room);
+  });
+  EXPECT_EQ(below, "0 BBS\\NODE1 " + std::to_string(ErrorDeviceUnavailable));
 }
 
 struct SearchCase {

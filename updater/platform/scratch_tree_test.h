@@ -83,6 +83,28 @@ class ScratchTree : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // What `look` gives in a child process whose working directory is `cwd`: a process reads its
+  // working directory once, so each one to try needs a process of its own.
+  template <typename Look>
+  static std::string InChildAt(const std::string& cwd, Look look) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(out[0]);
+      std::string got = chdir(cwd.c_str()) == 0 ? look() : "no chdir";
+      _exit(write(out[1], got.data(), got.size()) == static_cast<ssize_t>(got.size()) ? 0 : 1);
+    }
+    close(out[1]);
+    std::string got;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return got;
+  }
+
   // The same under an ordinary user's id when the test runs as root.
   template <typename Check>
   int AsOrdinaryUser(Check check) {
