@@ -189,8 +189,8 @@ int WalkDirectories(const std::string& base, const std::vector<std::string>& nam
 
 // Opens the directory part of the path: in one call when every name in it is spelt exactly so
 // (`*exact` then says so), else one name at a time.
-int OpenDirectoryPart(const std::string& base, const std::vector<std::string>& names,
-                      size_t count, bool* exact, std::string* path, HostPath* refused) {
+int OpenDirectoryPart(const std::string& base, const std::vector<std::string>& names, size_t count,
+                      bool* exact, std::string* path, HostPath* refused) {
   *path = JoinNames(base, names, count);
   int dir = OpenDirectory(AT_FDCWD, *path);
   *exact = dir >= 0;
@@ -224,8 +224,8 @@ unsigned XattrAttributes(const std::string& path, bool* kept) {
   ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
   *kept = n >= 0 || (errno != ENOTSUP && errno != ENOSYS);
   if (n >= 0 || errno != ERANGE) return n > 0 ? ParseDosAttrib(value, static_cast<size_t>(n)) : 0;
-  std::vector<char> long_value(static_cast<size_t>(std::max<ssize_t>(
-      getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0), 0)));
+  std::vector<char> long_value(static_cast<size_t>(
+      std::max<ssize_t>(getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0), 0)));
   n = getxattr(path.c_str(), "user.DOSATTRIB", long_value.data(), long_value.size());
   return n > 0 ? ParseDosAttrib(long_value.data(), static_cast<size_t>(n)) : 0;
 }

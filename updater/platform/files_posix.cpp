@@ -34,7 +34,9 @@ struct Vacancy {
 };
 Vacancy vacancy;
 
-bool IsVacant(const char* dos_path) { return !vacancy.dos_path.empty() && vacancy.dos_path == dos_path; }
+bool IsVacant(const char* dos_path) {
+  return !vacancy.dos_path.empty() && vacancy.dos_path == dos_path;
+}
 
 OpenFile* Find(FileHandle handle) {
   for (OpenFile& file : open_files)
