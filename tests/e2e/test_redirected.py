@@ -1,6 +1,9 @@
 """Redirected runs: answers read byte by byte from a file or a pipe, the transcript on stdout."""
 
 import os
+import select
+import subprocess
+import time
 import unittest
 
 import harness as h
@@ -36,6 +39,30 @@ class Transcripts(h.Case):
         self.example_files()
         code, out = h.run_redirected(self.root, self.env(), b"n\r\ny\r\n", pipe=True)
         self.assertEqual(code, 0)
+        self.assertEqual(out, self.EXAMPLE)
+        self.check_example_files()
+
+    def test_each_question_is_written_before_its_answer_is_read_from_a_pipe(self):
+        # A program at the other end of both pipes answers each question only once it sees it.
+        self.example_files()
+        proc = subprocess.Popen([h.updater_path()], cwd=self.root, env=self.env(),
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        out = b""
+        for path, answer in (("RUNGAMES.BAT", b"n\r"), ("EXTRH.BAT", b"y\r")):
+            question = f"C:\\DOORS\\{path} Exists!\r\n{PROMPT}".encode()
+            deadline = time.monotonic() + 10
+            while not out.endswith(question):
+                ready = select.select([proc.stdout], [], [], deadline - time.monotonic())[0]
+                self.assertTrue(ready, f"no question for {path} before its answer: {out!r}")
+                out += os.read(proc.stdout.fileno(), 4096)
+            proc.stdin.write(answer)
+            proc.stdin.flush()
+        proc.stdin.close()
+        out += proc.stdout.read()
+        proc.stdout.close()
+        self.assertEqual(proc.wait(10), 0)
         self.assertEqual(out, self.EXAMPLE)
         self.check_example_files()
 

@@ -28,6 +28,7 @@ struct Terminal {
   bool started;
   bool stdin_tty;
   bool stdin_device;  // a character device that is not a terminal, such as /dev/zero
+  bool stdin_file;    // a regular file, which never waits for what the program writes
   bool stdout_tty;
   bool input_saved;
   bool output_saved;
@@ -311,7 +312,9 @@ void ConsoleStart() {
   terminal.started = true;
   terminal.stdin_tty = isatty(0) == 1;
   struct stat in;
-  terminal.stdin_device = !terminal.stdin_tty && fstat(0, &in) == 0 && S_ISCHR(in.st_mode);
+  bool in_known = !terminal.stdin_tty && fstat(0, &in) == 0;
+  terminal.stdin_device = in_known && S_ISCHR(in.st_mode);
+  terminal.stdin_file = in_known && S_ISREG(in.st_mode);
   terminal.stdout_tty = isatty(1) == 1;
   terminal.utf8 = LocaleIsUtf8();
   if (terminal.stdout_tty) MeasureScreen();
@@ -432,8 +435,9 @@ bool TakeBreak() {
 
 // No answer holds a 00h byte: a device that gives one, as /dev/zero does without end, has
 // nothing to send and has ended.
+// What was written goes out before a read that may wait for someone to answer it.
 int ReadStdinByte() {
-  Flush();
+  if (!terminal.stdin_file) Flush();
   unsigned char byte;
   for (;;) {
     ssize_t n = read(0, &byte, 1);
