@@ -122,7 +122,8 @@ void LatchBreak(int) {
 }
 
 // Takes the signal unless the caller of the program chose to ignore it, which then stays so; one
-// call where nothing is ignored.
+// call where nothing is ignored. Signals are held meanwhile (ConsoleStart), so an ignored one that
+// comes in between is still ignored.
 void CatchUnlessIgnored(int signal_number, const struct sigaction& action) {
   struct sigaction before;
   if (sigaction(signal_number, &action, &before) == 0 && before.sa_handler == SIG_IGN)
@@ -318,8 +319,12 @@ void ConsoleStart() {
   terminal.stdout_tty = isatty(1) == 1;
   terminal.utf8 = LocaleIsUtf8();
   if (terminal.stdout_tty) MeasureScreen();
+  sigset_t held, previous;
+  sigfillset(&held);
+  sigprocmask(SIG_BLOCK, &held, &previous);
   CatchEnds();
   CatchBreak();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (terminal.stdin_tty) TakeKeyboard();
   if (terminal.stdout_tty) TakeScreen();
   atexit(ConsoleFinish);
