@@ -106,7 +106,7 @@ class Terminal:
     """One run of updater on a pty of 80x25, its output fed to a terminal model."""
 
     def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False,
-                 cooked_ahead=b""):
+                 cooked_ahead=b"", command=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         if typed_ahead:
@@ -124,7 +124,7 @@ class Terminal:
         self.output = bytearray()
         self.started = time.monotonic()
         self.proc = subprocess.Popen(
-            [updater_path(), *args],
+            command or [updater_path(), *args],
             cwd=cwd,
             env=env,
             stdin=self.slave if stdin is None else stdin,
@@ -246,11 +246,12 @@ class Terminal:
                 pass
 
 
-def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20):
+def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
     """One run with standard input from a file (or a pipe) and standard output to a file."""
+    command = command or [updater_path(), *args]
     with tempfile.TemporaryFile() as out:
         if pipe:
-            proc = subprocess.Popen([updater_path(), *args], cwd=cwd, env=env,
+            proc = subprocess.Popen(command, cwd=cwd, env=env,
                                     stdin=subprocess.PIPE, stdout=out, stderr=subprocess.DEVNULL)
             try:
                 proc.communicate(stdin_bytes, timeout=timeout)
@@ -260,7 +261,7 @@ def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20):
             with tempfile.TemporaryFile() as inp:
                 inp.write(stdin_bytes)
                 inp.seek(0)
-                proc = subprocess.run([updater_path(), *args], cwd=cwd, env=env, stdin=inp,
+                proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp,
                                       stdout=out, stderr=subprocess.DEVNULL, timeout=timeout)
         out.seek(0)
         return proc.returncode, out.read()

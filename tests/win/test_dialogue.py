@@ -1,0 +1,181 @@
+"""The dialogue on the Windows console: questions, answers, Redo from start, Ctrl-C, scrolling."""
+
+import unittest
+
+import wine
+from wine import h, screen_of
+
+PROMPT, REDO = h.PROMPT, h.REDO
+KEY_PROMPT = "Hit any key to return to system"
+
+
+class ExampleDialogue(wine.Case):
+    def test_n_then_n_comma_y_then_y(self):
+        rungames = self.old_file(self.doors / "RUNGAMES.BAT")
+        self.old_file(self.doors / "EXTRH.BAT", b"HSLINK OLD\r\n" * 60)
+        expected = h.expected_scripts(self.dromika)
+        term = self.terminal()
+        self.announced(term)
+        term.send("n")  # ends the pause and is the first key of the first answer
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "n" and t.cursor() == (4, 31),
+                      wine.START_TIMEOUT)
+        self.assertEqual(term.rows()[:3], [h.ANNOUNCEMENT, "", self.dromika + "RUNGAMES.BAT Exists!"])
+        term.send("\r")
+        self.wait_prompt(term, 2)
+        self.assertEqual(term.cursor(), (7, 30))
+        self.assert_scripts(self.doors, expected, ["EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT"])
+        self.assertFalse((self.doors / "EXTRX.BAT").exists())
+        term.send("n,y\r")
+        self.wait_prompt(term, 3)
+        self.assertEqual(term.cursor(), (10, 30))
+        term.send("y\r")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.rows(), screen_of([
+            h.ANNOUNCEMENT, "",
+            self.dromika + "RUNGAMES.BAT Exists!", PROMPT + "n", "",
+            self.dromika + "EXTRH.BAT Exists!", PROMPT + "n,y", "",
+            REDO, PROMPT + "y", "",
+        ]), term.dump())
+        self.assertEqual(term.cursor(), (11, 1))
+        self.assert_kept(self.doors / "RUNGAMES.BAT", rungames)
+        self.assert_scripts(self.doors, expected, h.SCRIPT_NAMES[1:])
+
+
+class Answers(wine.Case):
+    # (what is typed, whether the file is kept)
+    CASES = [
+        ("", False), ("n", True), ("N", True), ("   n  ", True), ("y", False), ("no", False),
+        ('"n"', True), ('" n"', False), ('"n', True),
+    ]
+
+    def test_answers_and_line_editing(self):
+        # Several answers per run: all eight scripts exist, one answer each.
+        cases = self.CASES + [
+            ("x\x1b[D\x1b[Dn", True),         # Left twice, then n over the x
+            ("nn\x08", True),                  # Backspace
+            ("y\x1b[2~\x1b[Dn\x1b[3~", True),  # Ins, Left, n pushes y right, Del removes it
+            ("ab\x15n", True),                 # Ctrl-U (Esc's twin) erases the line
+        ]
+        for start in range(0, len(cases), 8):
+            group = cases[start:start + 8]
+            with self.subTest(group=group):
+                self.check_group(group)
+
+    def check_group(self, group):
+        for name in h.SCRIPT_NAMES:
+            (self.doors / name).write_bytes(b"OLD\r\n")
+        term = self.terminal()
+        self.announced(term)
+        for number, (typed, _) in enumerate(group, 1):
+            self.wait_prompt(term, number)
+            term.send(typed + "\r")
+        for _ in group[len(group):8]:
+            pass
+        for number in range(len(group) + 1, 9):
+            self.wait_prompt(term, number)
+            term.send("n\r")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
+        expected = h.expected_scripts(self.dromika)
+        for name, (typed, kept) in zip(h.SCRIPT_NAMES, group):
+            got = (self.doors / name).read_bytes()
+            self.assertEqual(got, b"OLD\r\n" if kept else expected[name], repr(typed))
+
+    def test_redo_from_start_asks_again(self):
+        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+        term = self.terminal()
+        self.announced(term)
+        self.wait_prompt(term, 1)
+        term.send('n,n\r')
+        self.wait_prompt(term, 2)
+        term.send('"n"x\r')
+        self.wait_prompt(term, 3)
+        term.send("N\r")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.rows()[:11], [
+            h.ANNOUNCEMENT, "", self.dromika + "RUNGAMES.BAT Exists!", PROMPT + "n,n", "", REDO,
+            PROMPT + '"n"x', "", REDO, PROMPT + "N", ""], term.dump())
+        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
+
+
+class Scrolling(wine.Case):
+    def test_eight_questions_scroll_rows_1_to_24_and_keep_row_25(self):
+        for name in h.SCRIPT_NAMES:
+            (self.doors / name).write_bytes(b"OLD\r\n")
+        term = self.terminal()
+        self.announced(term)
+        transcript = [h.ANNOUNCEMENT]
+        for number, name in enumerate(h.SCRIPT_NAMES, 1):
+            self.wait_prompt(term, number)
+            term.send("\r")
+            transcript += ["", self.dromika + name + " Exists!", PROMPT]
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.rows(), screen_of([r.rstrip() for r in transcript] + [""]),
+                         term.dump())
+        self.assertEqual(term.cursor(), (24, 1))
+        self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
+
+
+class CtrlC(wine.Case):
+    def test_ctrl_c_at_the_question_breaks_off_the_run(self):
+        before = self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        self.wait_prompt(term, 1)
+        # Wine delivers a typed Ctrl-C as a signal, which can overtake keys typed just before it.
+        term.send("y")
+        term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
+        term.send("\x03")
+        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        self.assertEqual(term.rows()[3:6], [PROMPT + "y*Break*", KEY_PROMPT, ""], term.dump())
+        self.assertEqual(term.proc.poll(), None, "the key prompt waits for a key")
+        term.send("x")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.cursor(), (6, 1))
+        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_ctrl_c_typed_during_the_pause_breaks_at_the_question(self):
+        self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.announced(term)
+        term.send("\x03")
+        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        self.assertEqual(term.rows()[3], PROMPT + "*Break*", term.dump())
+        term.send("x")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+
+class MissingVariable(wine.Case):
+    REPORT = [
+        "** FATAL ERROR **",
+        "Unable to create: RUNGAMES.BAT and required Upload Batch Files.",
+        "DROMIKA directory information not found in environmnet.",
+    ]
+
+    def check_report(self, env):
+        term = self.terminal(env=env)
+        term.wait_for(lambda t: t.rows()[:3] == self.REPORT and t.cursor() == (4, 1),
+                      wine.START_TIMEOUT)
+        self.assertEqual(term.proc.poll(), None, "the report waits 5 seconds or for a key")
+        term.send("x")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        # The key stays for the next program, as on DOS; Wine's console may show it once its
+        # modes are back.
+        rows = term.rows()
+        self.assertEqual(rows[:3] + rows[4:], self.REPORT + [""] * 21, term.dump())
+        self.assertIn(rows[3], ("", "x"))
+        self.assertEqual(self.listing(), ["DOORS"])
+
+    def test_without_dromika(self):
+        self.check_report(self.env(False))
+
+    def test_empty_and_other_spellings_do_not_count(self):
+        for extra in ({"DROMIKA": ""}, {"dromika": self.dromika}, {"DROMIKA_": self.dromika},
+                      {" DROMIKA": self.dromika}):
+            with self.subTest(extra=extra):
+                self.check_report(wine.wine_env(self.root, extra))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,149 @@
+"""Runs UPDATER.EXE and QUITNO.EXE under Wine (Debian's wine64) on the end-to-end suite's terminal.
+
+One prefix serves a whole test run: `wine.py make-prefix` makes it afresh (CTest's wine_prefix
+fixture), `wine.py stop-server` ends its wineserver afterwards. Linux folders are reached through
+Wine's drive Z:, which maps the Linux root.
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.append(str(HERE.parent / "e2e"))
+import harness as h  # noqa: E402
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
+# Wine's first start in a prefix, and a start while other tests keep the machine busy.
+START_TIMEOUT = 60.0
+
+
+def prefix():
+    path = os.environ.get("WINEPREFIX", "")
+    if not path:
+        raise RuntimeError("set WINEPREFIX to the test run's prefix (CTest does)")
+    return pathlib.Path(path)
+
+
+def program(name):
+    """The path of build/win/NAME.EXE."""
+    path = pathlib.Path(os.environ.get("WIN_BIN", "")) / f"{name}.EXE"
+    if not path.is_file():
+        raise RuntimeError(f"no {path}: set WIN_BIN to the Windows build's directory (CTest does)")
+    return path
+
+
+def win_path(path):
+    """A Linux path as Wine's drive Z: shows it."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
+def wine_env(home, extra=None):
+    values = {"WINEPREFIX": str(prefix()), "WINEDEBUG": "-all"}
+    values.update(extra or {})
+    return h.base_env(home, values)
+
+
+def wine(*args, cwd, env, timeout=START_TIMEOUT, stdin=subprocess.DEVNULL):
+    """Runs a Windows program to its end; (exit code, standard output)."""
+    proc = subprocess.run([WINE, *args], cwd=cwd, env=env, stdin=stdin, stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL, timeout=timeout)
+    return proc.returncode, proc.stdout
+
+
+def cmd(line, cwd, env):
+    """One line for Wine's own cmd; (exit code, output)."""
+    return wine("cmd", "/c", line, cwd=cwd, env=env)
+
+
+def screen_of(lines):
+    """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
+    shown = lines[-24:]
+    return shown + [""] * (25 - len(shown))
+
+
+def short_dos_dir():
+    """A fresh folder under /tmp whose path is all 8.3 names, so that DOS rules keep it whole."""
+    for _ in range(100):
+        path = pathlib.Path(tempfile.mkdtemp(prefix="", dir="/tmp"))
+        if "." not in path.name and len(path.name) <= 8:
+            return path
+        path.rmdir()
+    raise RuntimeError("no 8.3 temporary folder")
+
+
+class Case(h.Case):
+    """A fresh folder per test holding DOORS/, run through Wine."""
+
+    def setUp(self):
+        self.root = short_dos_dir()
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.doors = self.root / "DOORS"
+        self.doors.mkdir()
+        self.dromika = win_path(self.doors) + "\\"
+
+    def env(self, dromika=None, **extra):
+        dromika = self.dromika if dromika is None else dromika
+        values = {} if dromika is False else {"DROMIKA": dromika}
+        values.update(extra)
+        return wine_env(self.root, values)
+
+    def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=()):
+        term = h.Terminal(cwd or self.root, env or self.env(dromika),
+                          command=[WINE, str(program(name)), *args])
+        self.addCleanup(term.close)
+        return term
+
+    def announced(self, term, timeout=START_TIMEOUT):
+        term.wait_for(lambda t: t.rows()[0] == h.ANNOUNCEMENT and t.cursor() == (2, 1), timeout)
+        time.sleep(0.15)
+
+    def wait_prompt(self, term, count=1, timeout=START_TIMEOUT):
+        """Waits for the count-th question with the cursor after it."""
+        prompt = h.PROMPT.rstrip()
+        term.wait_for(lambda t: sum(row.startswith(prompt) for row in t.rows()) >= count
+                      and t.rows()[t.cursor()[0] - 1] == prompt
+                      and t.cursor()[1] == len(h.PROMPT) + 1, timeout)
+
+    def redirected(self, stdin_bytes, dromika=None, cwd=None):
+        """A run with standard input and output redirected to files; (exit code, output)."""
+        return h.run_redirected(cwd or self.root, self.env(dromika), stdin_bytes,
+                                command=[WINE, str(program("UPDATER"))], timeout=START_TIMEOUT)
+
+    def attributes(self, path):
+        """The letters that Wine's attrib shows for a file: "R", "H", "RH" or ""."""
+        code, out = cmd(f'attrib "{win_path(path)}"', self.root, self.env(False))
+        self.assertEqual(code, 0)
+        flags = out.decode("latin-1").split(":", 1)[0][:-1]
+        return "".join(sorted(c for c in flags if c in "RHS"))
+
+
+def make_prefix():
+    """A new prefix in the build tree: Wine's first start, and the server settled after it."""
+    path = prefix()
+    env = {"PATH": "/usr/bin:/bin", "HOME": str(path.parent), "WINEPREFIX": str(path),
+           "WINEDEBUG": "-all"}
+    subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL)
+    shutil.rmtree(path, ignore_errors=True)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    started = time.monotonic()
+    subprocess.run([WINE, "wineboot", "-i"], env=env, check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=env, check=True)
+    if not (path / "drive_c").is_dir():
+        raise RuntimeError(f"wineboot made no prefix at {path}")
+    print(f"Wine prefix {path} made in {time.monotonic() - started:.1f} s")
+
+
+def stop_server():
+    env = {"PATH": "/usr/bin:/bin", "WINEPREFIX": str(prefix())}
+    subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL)
+
+
+if __name__ == "__main__":
+    {"make-prefix": make_prefix, "stop-server": stop_server}[sys.argv[1]]()
