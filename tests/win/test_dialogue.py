@@ -174,7 +174,7 @@ class MissingVariable(wine.Case):
         for extra in ({"DROMIKA": ""}, {"dromika": self.dromika}, {"DROMIKA_": self.dromika},
                       {" DROMIKA": self.dromika}):
             with self.subTest(extra=extra):
-                self.check_report(wine.wine_env(self.root, extra))
+                self.check_report(wine.wine_env(extra))
 
 
 if __name__ == "__main__":

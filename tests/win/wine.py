@@ -43,10 +43,11 @@ def win_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def wine_env(home, extra=None):
+def wine_env(extra=None):
+    """A clean environment; Wine keeps what it writes below HOME beside the prefix."""
     values = {"WINEPREFIX": str(prefix()), "WINEDEBUG": "-all"}
     values.update(extra or {})
-    return h.base_env(home, values)
+    return h.base_env(prefix().parent / "home", values)
 
 
 def wine(*args, cwd, env, timeout=START_TIMEOUT, stdin=subprocess.DEVNULL):
@@ -91,7 +92,7 @@ class Case(h.Case):
         dromika = self.dromika if dromika is None else dromika
         values = {} if dromika is False else {"DROMIKA": dromika}
         values.update(extra)
-        return wine_env(self.root, values)
+        return wine_env(values)
 
     def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=()):
         term = h.Terminal(cwd or self.root, env or self.env(dromika),
@@ -117,7 +118,8 @@ class Case(h.Case):
 
     def attributes(self, path):
         """The letters that Wine's attrib shows for a file: "R", "H", "RH" or ""."""
-        code, out = cmd(f'attrib "{win_path(path)}"', self.root, self.env(False))
+        # Wine's attrib takes no quoted path; these have no blanks.
+        code, out = cmd(f"attrib {win_path(path)}", self.root, self.env(False))
         self.assertEqual(code, 0)
         flags = out.decode("latin-1").split(":", 1)[0][:-1]
         return "".join(sorted(c for c in flags if c in "RHS"))

@@ -96,7 +96,12 @@ int FindOrdinaryFile(const char* path) {
   return found;
 }
 
+// The read-only attribute refuses the open as DOS refuses it, also where the host would let an
+// administrator (or Wine's root) write such a file.
 int OpenForWrite(const char* path, FileHandle* handle) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return Win32FileError(ERROR_ACCESS_DENIED, Win32Open);
   return Opened(OpenFile(path, OPEN_EXISTING), Win32Open, handle);
 }
 

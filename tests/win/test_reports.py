@@ -1,0 +1,120 @@
+"""Fatal reports of UPDATER.EXE from real refusals of Windows's file calls, and attributes."""
+
+import re
+import unittest
+
+import wine
+from wine import h
+
+CRLF = b"\r\n"
+START = h.ANNOUNCEMENT.encode() + CRLF
+ADDRESS = rb"([0-9A-F]{4}:[0-9A-F]{4})"
+
+
+def report(message):
+    return CRLF + message.encode() + b" in module UPDATER  at address " + ADDRESS + CRLF
+
+
+def asked(dromika, name, typed):
+    return CRLF + (dromika + name).encode() + b" Exists!" + CRLF + h.PROMPT.encode() + typed + CRLF
+
+
+class Reports(wine.Case):
+    def assert_report(self, out, before, message):
+        """`out` is `before` and the report line; gives the address."""
+        match = re.fullmatch(re.escape(before) + report(message), out)
+        self.assertIsNotNone(match, out)
+        return match.group(1)
+
+    def test_refused_game_directories(self):
+        root = wine.win_path(self.root)
+        cases = [
+            ("missing directory", root + "\\NOWHERE\\", "Path not found"),
+            ("semicolon", root + "\\DOORS;OLD\\", "Bad file name"),
+            ("plus sign", root + "\\DOORS+\\", "Bad file name"),
+            ("second colon", root + "\\DO:RS\\", "Bad file name"),
+            ("above the root", "Z:\\..\\DOORS\\", "Bad file name"),
+            ("wildcard", root + "\\DO*RS\\", "Bad file name"),
+            ("no such drive", "Q:\\DOORS\\", "Device unavailable"),
+        ]
+        for what, dromika, message in cases:
+            with self.subTest(what):
+                code, out = self.redirected(b"", dromika)
+                self.assertEqual(code, 255)
+                self.assert_report(out, START, message)
+                self.assertEqual(self.listing(), ["DOORS"])
+
+    def test_read_only_script_set_by_attrib_is_refused(self):
+        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+        code, _ = wine.cmd(f"attrib +r {wine.win_path(self.doors)}\\RUNGAMES.BAT", self.root,
+                           self.env(False))
+        self.assertEqual(code, 0)
+        self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "R")
+        code, out = self.redirected(b"\r")
+        self.assertEqual(code, 255)
+        self.assert_report(out, START + asked(self.dromika, "RUNGAMES.BAT", b""),
+                           "Path/File access error")
+        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+        # Kept with n, it is no failure: the run goes on.
+        code, out = self.redirected(b"n\r")
+        self.assertEqual((code, out), (0, START + asked(self.dromika, "RUNGAMES.BAT", b"n")))
+        self.assert_scripts(self.doors, h.expected_scripts(self.dromika), h.SCRIPT_NAMES[1:])
+
+    def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
+        for flag, name in (("+h", "RUNGAMES.BAT"), ("+s", "EXTRX.BAT")):
+            (self.doors / name).write_bytes(b"OLD CONTENT\r\n" * 80)
+            code, _ = wine.cmd(f"attrib {flag} {wine.win_path(self.doors)}\\{name}", self.root,
+                               self.env(False))
+            self.assertEqual(code, 0)
+        code, out = self.redirected(b"")
+        self.assertEqual((code, out), (0, START))
+        self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
+        self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "H")
+        self.assertEqual(self.attributes(self.doors / "EXTRX.BAT"), "S")
+
+    def test_directory_named_like_a_script(self):
+        (self.doors / "RUNGAMES.BAT").mkdir()
+        code, out = self.redirected(b"")
+        self.assertEqual(code, 255)
+        self.assert_report(out, START, "Path/File access error")
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+    def test_input_past_end_of_file(self):
+        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+        code, out = self.redirected(b"n")
+        self.assertEqual(code, 255)
+        before = START + asked(self.dromika, "RUNGAMES.BAT", b"n")[:-2]
+        self.assert_report(out, before, "Input past end of file")
+
+    def test_addresses_name_the_failing_statement_and_stay_from_run_to_run(self):
+        root = wine.win_path(self.root)
+        first = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
+                                   "Path not found")
+        again = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
+                                   "Path not found")
+        qualify = self.assert_report(self.redirected(b"", root + "\\A;B\\")[1], START,
+                                     "Bad file name")
+        wildcard = self.assert_report(self.redirected(b"", root + "\\A*B\\")[1], START,
+                                      "Bad file name")
+        self.assertEqual(first, again)
+        self.assertEqual(len({first, qualify, wildcard}), 3)
+
+
+class ReportOnTheConsole(wine.Case):
+    def test_report_then_key_prompt_then_exit_255(self):
+        term = self.terminal(dromika=wine.win_path(self.root) + "\\NOWHERE\\")
+        term.wait_for("Hit any key to return to system", wine.START_TIMEOUT)
+        rows = term.rows()
+        self.assertEqual(rows[0:2], [h.ANNOUNCEMENT, ""])
+        self.assertRegex(rows[2], r"^Path not found in module UPDATER  at address [0-9A-F]{4}:"
+                         r"[0-9A-F]{4}$")
+        self.assertEqual(rows[3:5], ["", "Hit any key to return to system"])
+        self.assertIsNone(term.proc.poll())
+        term.send("x")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 255)
+        self.assertEqual(term.cursor(), (6, 1))
+
+
+if __name__ == "__main__":
+    unittest.main()
