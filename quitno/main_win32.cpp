@@ -19,11 +19,14 @@ const char* TailOf(const char* line) {
   return line;
 }
 
-// The tail with the CR that closes a DOS command tail.
+// A DOS command tail holds at most 126 characters and the CR that closes it; a longer Windows
+// command line counts as far as a DOS program would see it.
+constexpr size_t DosTailMax = 126;
+
 uint16_t SplitTail(const char* tail, ArgumentList& arguments) {
-  static char closed[32768];
+  char closed[DosTailMax + 1];
   size_t length = 0;
-  while (tail[length] != 0 && length < sizeof closed - 1) {
+  while (tail[length] != 0 && length < DosTailMax) {
     closed[length] = tail[length];
     ++length;
   }

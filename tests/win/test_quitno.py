@@ -1,0 +1,97 @@
+"""QUITNO.EXE under Wine: its own split of GetCommandLine, exit codes read back by Wine's cmd."""
+
+import shutil
+import unittest
+
+import wine
+
+MESSAGE = b"Error in input\r\n"
+
+# (id, the command tail as written after QUITNO.EXE in the batch, exit code, standard output)
+CASES = [
+    ("no argument", "", 0, b""),
+    ("62 after blanks and tabs", "  \t \t  62", 62, b""),
+    ("two arguments", " 6 2", 0, MESSAGE),
+    ("three valid numbers", " 1 2 3", 0, MESSAGE),
+    ("quoted 6 blank 2", ' "6 2"', 6, b""),
+    ("empty quotes then 62", ' "" 62', 62, b""),
+    ("quoted 62 glued to 7", ' "62"7', 0, MESSAGE),
+    ("quoted blanks before 62", ' "   62"', 62, b""),
+    ("62", " 62", 62, b""),
+    ("255", " 255", 255, b""),
+    ("256", " 256", 0, b""),
+    ("300", " 300", 44, b""),
+    ("-1", " -1", 255, b""),
+    ("-62", " -62", 194, b""),
+    ("062", " 062", 62, b""),
+    ("+7", " +7", 7, b""),
+    ("7abc", " 7abc", 7, b""),
+    ("0x10", " 0x10", 0, b""),
+    ("plus minus 5", " +-5", 0, b""),
+    ("quoted minus blank 5", ' "- 5"', 0, b""),
+    ("twenty nines", " " + "9" * 20, 255, b""),
+    ("2^32 + 62", " 4294967358", 62, b""),
+    ("comma is no separator", " 6,2", 6, b""),
+    ("escaped quote is a character", ' \\"62', 0, b""),
+    ("escaped quote opens no run", ' \\"6 2', 0, MESSAGE),
+    ("unclosed quote", ' "62', 62, b""),
+    ("unclosed quote with blanks", ' " 7 9', 7, b""),
+    ("empty arguments around one", ' "" "" 300 ""', 44, b""),
+    ("a full DOS command tail", " " + "0" * 123 + "62", 62, b""),
+    ("only what a DOS command tail holds", " " + "0" * 124 + "62", 6, b""),
+    ("far longer than a DOS command tail", " " + "0" * 300 + "62", 0, b""),
+]
+
+# Before each case the errorlevel is set to this, so that a case that leaves it alone shows.
+PRESET = 77
+
+
+class QuitnoTable(wine.Case):
+    def setUp(self):
+        super().setUp()
+        shutil.copy(wine.program("QUITNO"), self.root / "QUITNO.EXE")
+
+    def run_batch(self, lines):
+        (self.root / "TEST.BAT").write_bytes("".join(line + "\r\n" for line in lines).encode())
+        return wine.cmd("TEST.BAT", self.root, self.env(False))[1]
+
+    def test_table_read_back_by_errorlevel(self):
+        lines = ["@ECHO OFF"]
+        for number, (_, tail, _, _) in enumerate(CASES):
+            lines.append(f"QUITNO.EXE {PRESET}")
+            lines.append(f"> OUT{number}.TXT QUITNO.EXE{tail}")
+            # Not a digit before ">>", which would name a handle.
+            lines.append(f"ECHO {number} %ERRORLEVEL% >> LEVELS.TXT")
+        self.run_batch(lines)
+        levels = dict(line.split() for line in (self.root / "LEVELS.TXT").read_text().splitlines())
+        for number, (case_id, tail, level, output) in enumerate(CASES):
+            with self.subTest(case_id, tail=tail):
+                self.assertEqual(int(levels[str(number)]), level)
+                self.assertEqual((self.root / f"OUT{number}.TXT").read_bytes(), output)
+
+    def test_if_errorlevel_sees_62_as_rungames_does(self):
+        out = self.run_batch([
+            "@ECHO OFF",
+            "QUITNO.EXE 62",
+            "IF ERRORLEVEL 63 GOTO HIGH",
+            "IF ERRORLEVEL 62 GOTO SIXTYTWO",
+            "ECHO low",
+            "GOTO END",
+            ":HIGH",
+            "ECHO high",
+            "GOTO END",
+            ":SIXTYTWO",
+            "ECHO sixty-two",
+            ":END",
+        ])
+        self.assertEqual(out, b"sixty-two\r\n")
+
+    def test_exit_code_reaches_the_linux_shell(self):
+        for argument, code in (("62", 62), ("-1", 255), ("1", 1)):
+            with self.subTest(argument):
+                self.assertEqual(wine.wine(str(wine.program("QUITNO")), argument, cwd=self.root,
+                                           env=self.env(False)), (code, b""))
+
+
+if __name__ == "__main__":
+    unittest.main()
