@@ -18,6 +18,11 @@ if(NOT SANITIZE)
   add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
 endif()
 
+# build/dist/DOORWIN.ZIP: the two Windows programs and their two texts, after every Windows build.
+if(TARGET windows_programs)
+  include(${CMAKE_SOURCE_DIR}/dist/win/archive.cmake)
+endif()
+
 if(NOT BUILD_DOS OR NOT TARGET dos_programs)
   return()
 endif()

@@ -1,7 +1,12 @@
-# Makes the DOS distribution archive: cmake -DZIP=<zip> -DDOS_DIR=<dir of the .COM files>
-# -DTEXT_DIR=<dir of README.TXT and FILE_ID.DIZ> -DARCHIVE=<archive> -P make_archive.cmake
+# Makes a distribution archive: cmake -DZIP=<zip> -DDOS_DIR=<dir of the programs>
+# [-DSUFFIX=EXE] -DTEXT_DIR=<dir of README.TXT and FILE_ID.DIZ> -DARCHIVE=<archive>
+# -P make_archive.cmake. The programs are UPDATER.COM and QUITNO.COM unless SUFFIX says otherwise.
 # The archive is made again only when one of its files is newer.
-set(members ${DOS_DIR}/UPDATER.COM ${DOS_DIR}/QUITNO.COM ${TEXT_DIR}/README.TXT ${TEXT_DIR}/FILE_ID.DIZ)
+if(NOT SUFFIX)
+  set(SUFFIX COM)
+endif()
+set(members ${DOS_DIR}/UPDATER.${SUFFIX} ${DOS_DIR}/QUITNO.${SUFFIX} ${TEXT_DIR}/README.TXT
+  ${TEXT_DIR}/FILE_ID.DIZ)
 set(stale FALSE)
 foreach(member ${members})
   if(NOT EXISTS ${member})

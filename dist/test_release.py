@@ -1,5 +1,5 @@
-"""What a release hands out: the DOS archive for BBS file areas, the installed Linux programs and
-their manual pages."""
+"""What a release hands out: the DOS and Windows archives for BBS file areas, the installed Linux
+programs and their manual pages."""
 import filecmp
 import os
 import re
@@ -10,7 +10,14 @@ import zipfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-MEMBERS = ["UPDATER.COM", "QUITNO.COM", "README.TXT", "FILE_ID.DIZ"]
+# The archive under test holds the programs of DIST_PROGRAMS (.COM, or .EXE for Windows) and the
+# texts of DIST_TEXTS; the DOS archive's are DOS_BIN and this directory.
+SUFFIX = os.environ.get("DIST_SUFFIX", "COM")
+PROGRAMS = [f"UPDATER.{SUFFIX}", f"QUITNO.{SUFFIX}"]
+MEMBERS = PROGRAMS + ["README.TXT", "FILE_ID.DIZ"]
+TEXT_DIR = os.environ.get("DIST_TEXTS", HERE)
+# What a sysop's README must name, besides the common part.
+README_NEEDS = {"COM": ("386", "DOS 2.10"), "EXE": ("Windows", "DIR /X", "SETX DROMIKA")}
 # The text files and their limits: (most lines, most characters in a line).
 TEXTS = {"README.TXT": (None, 80), "FILE_ID.DIZ": (10, 45)}
 
@@ -48,13 +55,14 @@ class ArchiveTest(unittest.TestCase):
             self.assertEqual(info.extra, b"", f"{info.filename}: extra fields")
 
     def test_programs_are_the_built_ones(self):
-        for name in ("UPDATER.COM", "QUITNO.COM"):
-            with open(os.path.join(os.environ["DOS_BIN"], name), "rb") as built:
+        programs = os.environ.get("DIST_PROGRAMS") or os.environ["DOS_BIN"]
+        for name in PROGRAMS:
+            with open(os.path.join(programs, name), "rb") as built:
                 self.assertEqual(self.archive.read(name), built.read(), name)
 
     def test_texts_are_the_sources(self):
         for name in TEXTS:
-            with open(os.path.join(HERE, name), "rb") as source:
+            with open(os.path.join(TEXT_DIR, name), "rb") as source:
                 self.assertEqual(self.archive.read(name), source.read(), name)
 
     def test_texts_are_dos_text_in_their_limits(self):
@@ -71,11 +79,24 @@ class ArchiveTest(unittest.TestCase):
 
     def test_readme_covers_what_a_sysop_needs(self):
         readme = self.archive.read("README.TXT").decode("ascii")
-        for needed in ("DROMIKA", "SET DROMIKA=", "QUITNO 62", "RUNGAMES.BAT", "386",
-                       "DOS 2.10", "Overwrite This File? (Y/n) :", "Error in input"):
+        for needed in ("DROMIKA", "SET DROMIKA=", "QUITNO 62", "RUNGAMES.BAT",
+                       "Overwrite This File? (Y/n) :", "Error in input", *README_NEEDS[SUFFIX]):
             self.assertIn(needed, readme)
         for code in ("0", "255"):
             self.assertRegex(readme, rf"\b{code}\b")
+
+
+    @unittest.skipUnless(SUFFIX == "EXE", "Windows programs only")
+    def test_windows_programs_are_console_programs_needing_only_system_dlls(self):
+        for name in PROGRAMS:
+            with tempfile.NamedTemporaryFile(suffix=".EXE") as program:
+                program.write(self.archive.read(name))
+                program.flush()
+                headers = subprocess.run([os.environ["OBJDUMP"], "-p", program.name], check=True,
+                                         stdout=subprocess.PIPE, text=True).stdout
+            self.assertRegex(headers, r"Subsystem\s+00000003\s+\(Windows CUI\)", name)
+            dlls = sorted(re.findall(r"DLL Name: (\S+)", headers))
+            self.assertEqual(dlls, ["KERNEL32.dll", "msvcrt.dll"], name)
 
 
 class TextCheckTest(unittest.TestCase):
