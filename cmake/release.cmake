@@ -13,8 +13,14 @@ add_test(NAME release_man_pages
 set_tests_properties(release_install release_man_pages PROPERTIES
   ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 120)
 
-# The benchmarks measure the plain build; a sanitized tree has no use for them.
+# The benchmarks measure the plain build, and only the plain build is packaged; a sanitized tree
+# has no use for them.
 if(NOT SANITIZE)
+  add_test(NAME release_deb_package
+    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.PackageTest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  set_tests_properties(release_deb_package PROPERTIES
+    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 300)
   add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
 endif()
 

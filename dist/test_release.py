@@ -1,8 +1,10 @@
 """What a release hands out: the DOS and Windows archives for BBS file areas, the installed Linux
 programs and their manual pages."""
 import filecmp
+import gzip
 import os
 import re
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -125,6 +127,77 @@ class InstallTest(unittest.TestCase):
             # The installed program runs from where it was put.
             result = subprocess.run([os.path.join(prefix, "bin", "quitno"), "62"])
             self.assertEqual(result.returncode, 62)
+
+
+class PackageTest(unittest.TestCase):
+    """`cpack -G DEB`: the Debian package of the Linux programs and their manual pages."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.out = tempfile.TemporaryDirectory()
+        build = os.environ["BUILD_DIR"]
+        subprocess.run(["cpack", "-G", "DEB", "-B", cls.out.name,
+                        "--config", os.path.join(build, "CPackConfig.cmake")],
+                       check=True, stdout=subprocess.DEVNULL, cwd=build)
+        packages = [name for name in os.listdir(cls.out.name) if name.endswith(".deb")]
+        assert len(packages) == 1, packages
+        cls.deb = os.path.join(cls.out.name, packages[0])
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.out.cleanup()
+
+    def dpkg_deb(self, *args):
+        return subprocess.run(["dpkg-deb", *args, self.deb], check=True, stdout=subprocess.PIPE,
+                              text=True).stdout
+
+    def test_contents(self):
+        listing = self.dpkg_deb("-c")
+        files = sorted(line.split()[-1] for line in listing.splitlines()
+                       if not line.startswith("d"))
+        self.assertEqual(files, [
+            "./usr/bin/quitno", "./usr/bin/updater",
+            "./usr/share/doc/door-installer/changelog.gz",
+            "./usr/share/doc/door-installer/copyright",
+            "./usr/share/man/man1/quitno.1.gz", "./usr/share/man/man1/updater.1.gz",
+        ])
+        for line in listing.splitlines():
+            mode, owner = line.split()[:2]
+            self.assertEqual(owner, "root/root", line)
+            self.assertIn(mode, ("drwxr-xr-x", "-rwxr-xr-x", "-rw-r--r--"), line)
+
+    def test_control_fields(self):
+        fields = self.dpkg_deb("-f")
+        self.assertRegex(fields, r"(?m)^Package: door-installer$")
+        self.assertRegex(fields, r"(?m)^Architecture: amd64$")
+        self.assertRegex(fields, r"(?m)^Section: misc$")
+        depends = re.search(r"(?m)^Depends: (.*)$", fields).group(1)
+        names = sorted(part.split()[0] for part in depends.split(", "))
+        # What the two binaries link, as dpkg-shlibdeps finds it.
+        self.assertIn("libc6", names)
+        linked = subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], "updater")],
+                                check=True, stdout=subprocess.PIPE, text=True).stdout
+        if "libstdc++" in linked:
+            self.assertIn("libstdc++6", names)
+        self.assertRegex(self.dpkg_deb("-I"), r"Description: writes the door scripts")
+
+    def test_programs_run_from_the_package(self):
+        with tempfile.TemporaryDirectory() as root:
+            subprocess.run(["dpkg-deb", "-x", self.deb, root], check=True)
+            result = subprocess.run([os.path.join(root, "usr", "bin", "quitno"), "62"])
+            self.assertEqual(result.returncode, 62)
+            pages = os.path.join(root, "usr", "share", "man", "man1")
+            for name in ("updater", "quitno"):
+                with gzip.open(os.path.join(pages, f"{name}.1.gz")) as page:
+                    with open(os.path.join(ROOT, "docs", f"{name}.1"), "rb") as source:
+                        self.assertEqual(page.read(), source.read(), name)
+
+    @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
+    def test_lintian_finds_no_error_or_warning(self):
+        result = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        problems = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual(problems, [], result.stdout)
 
 
 class ManPageTest(unittest.TestCase):
