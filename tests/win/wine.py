@@ -31,8 +31,11 @@ def prefix():
 
 
 def program(name):
-    """The path of build/win/NAME.EXE."""
-    path = pathlib.Path(os.environ.get("WIN_BIN", "")) / f"{name}.EXE"
+    """The path of build/win/NAME.EXE, or of a test tool in build/win/tools/."""
+    bin_dir = pathlib.Path(os.environ.get("WIN_BIN", ""))
+    path = bin_dir / f"{name}.EXE"
+    if not path.is_file():
+        path = bin_dir / "tools" / f"{name}.EXE"
     if not path.is_file():
         raise RuntimeError(f"no {path}: set WIN_BIN to the Windows build's directory (CTest does)")
     return path
@@ -94,9 +97,9 @@ class Case(h.Case):
         values.update(extra)
         return wine_env(values)
 
-    def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=()):
+    def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=(), command=None):
         term = h.Terminal(cwd or self.root, env or self.env(dromika),
-                          command=[WINE, str(program(name)), *args])
+                          command=command or [WINE, str(program(name)), *args])
         self.addCleanup(term.close)
         return term
 
