@@ -55,6 +55,13 @@ class Answers(wine.Case):
             ("nn\x08", True),                  # Backspace
             ("y\x1b[2~\x1b[Dn\x1b[3~", True),  # Ins, Left, n pushes y right, Del removes it
             ("ab\x15n", True),                 # Ctrl-U (Esc's twin) erases the line
+            ("xx\x1b[H\x1b[3~\x1b[3~n", True),  # Home, Del twice
+            ("nx\x1b[H\x1b[F\x08", True),       # Home, End, Backspace
+            ("yes x\x1b[1;5D\x1b[1;5D\x1b[1;5F", False),  # Ctrl-Left twice, Ctrl-End: ""
+            ("yes\x1b[1;5Dn\x1b[1;5F", True),  # Ctrl-Left to the word's start, n, Ctrl-End
+            ("n\x1b[1;5D\x1b[1;5Cy", False),  # Ctrl-Left, Ctrl-Right to the end, y: "ny"
+            ("\tn", True),                      # Tab gives blanks, skipped before the field
+            ("\x1b[A\x1b[Bn\x1bOP", True),      # Up and Down only beep, F1 changes nothing
         ]
         for start in range(0, len(cases), 8):
             group = cases[start:start + 8]
@@ -69,8 +76,6 @@ class Answers(wine.Case):
         for number, (typed, _) in enumerate(group, 1):
             self.wait_prompt(term, number)
             term.send(typed + "\r")
-        for _ in group[len(group):8]:
-            pass
         for number in range(len(group) + 1, 9):
             self.wait_prompt(term, number)
             term.send("n\r")
@@ -79,6 +84,21 @@ class Answers(wine.Case):
         for name, (typed, kept) in zip(h.SCRIPT_NAMES, group):
             got = (self.doors / name).read_bytes()
             self.assertEqual(got, b"OLD\r\n" if kept else expected[name], repr(typed))
+
+    def test_esc_erases_the_line(self):
+        # Alone: a terminal's Esc with a key right after it is that key with Alt.
+        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+        term = self.terminal()
+        self.announced(term)
+        self.wait_prompt(term)
+        term.send("ab")
+        term.wait_for(PROMPT + "ab", wine.START_TIMEOUT)
+        term.send("\x1b")
+        self.wait_prompt(term)
+        term.send("n\r")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.rows()[3], PROMPT + "n")
+        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
 
     def test_redo_from_start_asks_again(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
