@@ -1,6 +1,7 @@
 """Fatal reports of UPDATER.EXE from real refusals of Windows's file calls, and attributes."""
 
 import re
+import shutil
 import unittest
 
 import wine
@@ -86,6 +87,16 @@ class Reports(wine.Case):
         self.assertEqual(code, 255)
         before = START + asked(self.dromika, "RUNGAMES.BAT", b"n")[:-2]
         self.assert_report(out, before, "Input past end of file")
+
+    def test_input_from_nul_ends_at_once(self):
+        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+        shutil.copy(wine.program("UPDATER"), self.root / "UPDATER.EXE")
+        code, _ = wine.cmd("UPDATER.EXE < NUL > OUT.TXT", self.root, self.env())
+        out = (self.root / "OUT.TXT").read_bytes()
+        self.assertEqual(code, 255, out)
+        before = START + asked(self.dromika, "RUNGAMES.BAT", b"")[:-2]
+        self.assert_report(out, before, "Input past end of file")
+        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
 
     def test_addresses_name_the_failing_statement_and_stay_from_run_to_run(self):
         root = wine.win_path(self.root)

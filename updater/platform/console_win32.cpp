@@ -143,12 +143,14 @@ void StdoutWrite(const char* bytes, size_t count) {
   }
 }
 
+// No answer holds a 00h byte: a character device that gives one (a serial port, say) has
+// nothing to send and has ended. NUL ends at once by itself.
 int ReadStdinByte() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   unsigned char byte;
   DWORD got = 0;
-  if (::ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr) == 0 || got == 0)
-    return -1;
-  return byte;
+  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return -1;
+  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? -1 : byte;
 }
 
 void StartBreakLatch() { InterlockedExchange(&breaks_latch, 1); }
