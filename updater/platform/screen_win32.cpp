@@ -86,13 +86,12 @@ void ScreenStart() {
 }
 
 void ScreenFlush() {
+  if (screen.output == nullptr) return;  // standard output is redirected
   WriteRun();
   SetConsoleCursorPosition(screen.output, CellOf(screen.cursor));
 }
 
-void ScreenFinish() {
-  if (screen.output != nullptr) ScreenFlush();
-}
+void ScreenFinish() { ScreenFlush(); }
 
 int ScreenWidth() { return screen.width; }
 
