@@ -47,9 +47,9 @@ HANDLE OpenFile(const char* path, DWORD disposition) {
 
 // "X:\..." as DOS would show it: long names by their short names where the volume keeps them.
 bool DrivePath(char drive, char* out, DWORD capacity) {
-  const char spec[4] = {drive, ':', '.', 0};
+  const char here[4] = {drive, ':', '.', 0};
   char full[MAX_PATH];
-  DWORD length = GetFullPathNameA(spec, MAX_PATH, full, nullptr);
+  DWORD length = GetFullPathNameA(here, MAX_PATH, full, nullptr);
   if (length == 0 || length >= MAX_PATH) return false;
   DWORD short_length = GetShortPathNameA(full, out, capacity);
   if (short_length == 0 || short_length >= capacity) lstrcpynA(out, full, capacity);
