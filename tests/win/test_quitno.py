@@ -86,6 +86,15 @@ class QuitnoTable(wine.Case):
         ])
         self.assertEqual(out, b"sixty-two\r\n")
 
+    def test_quoted_program_path_with_blanks_is_not_an_argument(self):
+        folder = self.root / "Door Tools"
+        folder.mkdir()
+        shutil.copy(wine.program("QUITNO"), folder / "QUITNO.EXE")
+        program = f'"{wine.win_path(folder)}\\QUITNO.EXE"'
+        out = self.run_batch(["@ECHO OFF", f"{program} 62", "ECHO %ERRORLEVEL%",
+                              f"{program}", "ECHO %ERRORLEVEL%", f"{program} 6 2"])
+        self.assertEqual(out, b"62\r\n0\r\nError in input\r\n")
+
     def test_exit_code_reaches_the_linux_shell(self):
         for argument, code in (("62", 62), ("-1", 255), ("1", 1)):
             with self.subTest(argument):
