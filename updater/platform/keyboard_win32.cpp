@@ -98,8 +98,7 @@ Key ReadKey() {
     Wake wake = WaitForInput();
     if (wake == BreakPressed) continue;
     INPUT_RECORD record;
-    if (wake == ConsoleGone) return KeyInputEnded;
-    if (!TakeEvent(&record)) return KeyInputEnded;
+    if (wake == ConsoleGone || !TakeEvent(&record)) return KeyInputEnded;
     Key key = KeyOfRecord(record);
     if (key == NoKey) continue;
     WORD times = record.Event.KeyEvent.wRepeatCount;
