@@ -159,6 +159,7 @@ class PackageTest(unittest.TestCase):
             "./usr/bin/quitno", "./usr/bin/updater",
             "./usr/share/doc/door-installer/changelog.gz",
             "./usr/share/doc/door-installer/copyright",
+            "./usr/share/lintian/overrides/door-installer",
             "./usr/share/man/man1/quitno.1.gz", "./usr/share/man/man1/updater.1.gz",
         ])
         for line in listing.splitlines():
@@ -171,14 +172,16 @@ class PackageTest(unittest.TestCase):
         self.assertRegex(fields, r"(?m)^Package: door-installer$")
         self.assertRegex(fields, r"(?m)^Architecture: amd64$")
         self.assertRegex(fields, r"(?m)^Section: misc$")
-        depends = re.search(r"(?m)^Depends: (.*)$", fields).group(1)
-        names = sorted(part.split()[0] for part in depends.split(", "))
-        # What the two binaries link, as dpkg-shlibdeps finds it.
-        self.assertIn("libc6", names)
-        linked = subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], "updater")],
-                                check=True, stdout=subprocess.PIPE, text=True).stdout
-        if "libstdc++" in linked:
-            self.assertIn("libstdc++6", names)
+        depends = re.search(r"(?m)^Depends: (.*)$", fields)
+        names = set() if depends is None else {p.split()[0] for p in depends.group(1).split(", ")}
+        # What the two binaries link (a static one nothing), as dpkg-shlibdeps finds it.
+        linked = "".join(
+            subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], name)],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+            for name in ("updater", "quitno"))
+        for library, package in (("libc.so.6", "libc6"), ("libstdc++.so.6", "libstdc++6"),
+                                 ("libgcc_s.so.1", "libgcc-s1")):
+            self.assertEqual(package in names, library in linked, package)
         self.assertRegex(self.dpkg_deb("-I"), r"Description: writes the door scripts")
 
     def test_programs_run_from_the_package(self):
