@@ -1,11 +1,19 @@
-"""Runs batch files under DOSBox, headless, on a temporary directory mounted as drive C:.
+"""Runs batch files under a DOS engine, headless, on a temporary directory mounted as drive C:.
+
+Two engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.74; `dosbox-x`
+is DOSBox-X compiled to WebAssembly (npm package `emulators`, installed into node_modules/ here),
+run by dosbox_x_run.js under Node.js, which copies the drive in and back out. Tests that cannot
+hold on one engine skip there with only_on() and its reason.
 
 A test fills a DosDrive with programs and files, runs a list of batch lines (they become
-RUN.BAT, which ends with EXIT so that DOSBox quits), and reads back what the run left: files,
-errorlevels recorded with record_errorlevel(), screens dumped with dump_screen().
+RUN.BAT, which ends with EXIT), and reads back what the run left: files, errorlevels recorded
+with record_errorlevel(), screens dumped with dump_screen().
 
-DOSBox's own exit status is always 0, so everything a test checks is a file in the drive.
-Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look afterwards.
+An engine's own exit status says nothing about the batch, so everything a test checks is a file
+in the drive. DOSBox-X now and then traps ("RuntimeError: unreachable") and dies; such a run is
+repeated from the same files, at most twice, and says so on standard error. A test's assertions
+are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look
+afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
@@ -18,12 +26,24 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import time
+import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOS_BIN = os.environ.get("DOS_BIN") or os.path.join(HERE, "..", "..", "build", "dos")
 TOOLS = os.path.join(DOS_BIN, "tools")
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
+NODE = os.environ.get("NODE", "node")
+DOSBOX_X_RUNNER = os.path.join(HERE, "dosbox_x_run.js")
+ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
+ENGINES = ("dosbox", "dosbox-x")
+if ENGINE not in ENGINES:
+    raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
+# dosbox_x_run.js's exit status for a trap of the engine, and the runs a trap may take in all.
+TRAP_STATUS = 3
+TRIES = 3
 
 CONFIG = """\
 [sdl]
@@ -38,6 +58,11 @@ pcspeaker=false
 
 LEVELS_FILE = "LEVELS.TXT"
 LEVEL_BATCH = "LEVEL.BAT"
+
+
+def only_on(engine, reason):
+    """Skips a test or class on the other engine, with the reason why it cannot hold there."""
+    return unittest.skipUnless(ENGINE == engine, reason)
 
 
 def program_path(name):
@@ -118,6 +143,7 @@ class DosDrive:
         self.path = tempfile.mkdtemp(prefix="dosbox-c-")
         self.home = tempfile.mkdtemp(prefix="dosbox-home-")
         self.log = ""
+        self.seconds = None
 
     def __enter__(self):
         return self
@@ -188,9 +214,12 @@ class DosDrive:
 
     def run(self, lines, timeout=60, batch="RUN.BAT"):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
-        waits for DOSBox to quit; a run that outlasts `timeout` seconds is killed and fails."""
+        waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
+        fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X)."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + ["EXIT"])
+        if ENGINE == "dosbox-x":
+            return self.run_dosbox_x(batch, timeout)
         config = os.path.join(self.home, "dosbox.conf")
         with open(config, "w") as f:
             f.write(CONFIG)
@@ -198,6 +227,30 @@ class DosDrive:
         env.pop("DISPLAY", None)
         command = [DOSBOX, "-conf", config, "-noconsole",
                    "-c", 'mount c "%s"' % self.path, "-c", "c:", "-c", batch]
+        self.timed_run(command, env, timeout)
+        return self.log
+
+    def run_dosbox_x(self, batch, timeout):
+        # A trap writes nothing back, so the next try starts from the same files.
+        for attempt in range(1, TRIES + 1):
+            status = self.timed_run([NODE, DOSBOX_X_RUNNER, self.path, batch], os.environ,
+                                    timeout)
+            if status != TRAP_STATUS:
+                break
+            print("DOSBox-X trapped (RuntimeError: unreachable) on try %d of %d%s"
+                  % (attempt, TRIES, "; running it again from the same files"
+                     if attempt < TRIES else ""), file=sys.stderr)
+        else:
+            raise DosboxError("DOSBox-X trapped on all %d tries; the last said:\n%s"
+                              % (TRIES, self.log))
+        if status != 0:
+            raise DosboxError("the DOSBox-X run failed (exit status %d):\n%s"
+                              % (status, self.log))
+        return self.log
+
+    def timed_run(self, command, env, timeout):
+        """Runs an engine's command to its end; its exit status, its output in `log`."""
+        started = time.monotonic()
         process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                    start_new_session=True)
@@ -207,6 +260,8 @@ class DosDrive:
             os.killpg(process.pid, signal.SIGKILL)
             output, _ = process.communicate()
             self.log = output.decode("latin-1", "replace")
-            raise DosboxError("DOSBox did not quit within %d s; it said:\n%s" % (timeout, self.log))
-        self.log = output.decode("latin-1", "replace")
-        return self.log
+            raise DosboxError("%s did not finish within %d s; it said:\n%s"
+                              % (ENGINE, timeout, self.log))
+        self.seconds = time.monotonic() - started
+        self.log = output.decode("utf-8" if ENGINE == "dosbox-x" else "latin-1", "replace")
+        return process.returncode

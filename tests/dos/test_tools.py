@@ -12,9 +12,10 @@ class Tools(unittest.TestCase):
 
     def test_keys_reach_the_next_program(self):
         # The shell's COPY CON reads the console line by line, as a program at a prompt would.
+        # Fourteen keys, so that the Enter that DOSBox-X waits for after ^Z fits the buffer.
         self.drive.install("KEYS")
-        self.drive.run([stuff_keys("hi\\sthere\\\\\\x41\\k1E61\\b!\\r\\cZ\\r"), "COPY CON K.TXT"])
-        self.assertEqual(self.drive.read("K.TXT"), b"hi there\\A!\r\n")
+        self.drive.run([stuff_keys("hi\\syou\\\\\\x41\\k1E61\\b!\\r\\cZ\\r"), "COPY CON K.TXT"])
+        self.assertEqual(self.drive.read("K.TXT"), b"hi you\\A!\r\n")
 
     def test_keys_reports_a_full_buffer(self):
         self.drive.install("KEYS")

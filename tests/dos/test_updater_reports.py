@@ -37,8 +37,9 @@ class Refusals(unittest.TestCase):
 
     def test_report_line_and_errorlevel(self):
         drive = new_drive(self)
-        # A directory that exists only under its long host name, and one named like a script.
-        drive.mkdir("LONGDIRECTORY")
+        # A directory that exists only under its long host name (a file in it, as DOSBox-X
+        # makes empty directories with MD), and one named like a script.
+        drive.write("LONGDIRECTORY\\NOTE.TXT", "note\r\n")
         drive.mkdir("BLOCKED\\RUNGAMES.BAT")
         drive.mkdir("DOORS")
         lines = ["VECTORS V.TXT"]

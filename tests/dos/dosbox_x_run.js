@@ -1,0 +1,120 @@
+// Runs one batch file under DOSBox-X (the dosboxXNode backend of the npm package `emulators`,
+// WebAssembly under Node.js) on a host directory as drive C:, and writes C: back into it.
+//
+//   node dosbox_x_run.js DRIVE_DIRECTORY BATCH
+//
+// Every file below DRIVE_DIRECTORY goes into the emulator's file system, whose current
+// directory is mounted as C:. Empty directories cannot travel that way, so the autoexec makes
+// them with MD (their names must be 8.3 names), then runs `COMMAND /C BATCH` and echoes a token
+// made for this run. EXIT does not end the engine, so the token on DOS's console output is the
+// sign that the batch is over. Then C: replaces the contents of DRIVE_DIRECTORY; what a run
+// writes straight to video memory is not in the console output, so tests read screens with
+// SCRDUMP instead.
+//
+// Standard output receives the console output (with the engine's ANSI codes). Exit status:
+// 0 when the batch ended, 3 when the engine trapped ("RuntimeError: unreachable", nothing is
+// written back, so the run can be repeated from the same files), 1 for any other failure. The
+// caller kills a run that never ends. The package's internal `transport.module.FS` is what
+// reads C: back, one reason why its version is pinned.
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const crypto = require("crypto");
+
+require("emulators");
+const emulators = global.emulators;
+emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
+
+const TRAP_STATUS = 3;
+const ENGINE_FOLDER = ".jsdos";
+
+// The files of a host tree as bundle entries, and the directories with no file anywhere below
+// them, parents first; says whether the tree holds a file.
+function readTree(root, prefix, files, emptyDirectories) {
+  const place = emptyDirectories.length;
+  let holdsFile = false;
+  for (const name of fs.readdirSync(path.join(root, prefix)).sort()) {
+    const relative = prefix === "" ? name : prefix + "/" + name;
+    if (fs.statSync(path.join(root, relative)).isDirectory()) {
+      holdsFile = readTree(root, relative, files, emptyDirectories) || holdsFile;
+    } else {
+      // A copy: the engine sends a view's whole ArrayBuffer, and small Buffers share a pool.
+      const contents = new Uint8Array(fs.readFileSync(path.join(root, relative)));
+      files.push({ path: relative, contents });
+      holdsFile = true;
+    }
+  }
+  if (!holdsFile && prefix !== "") {
+    emptyDirectories.splice(place, 0, prefix);
+  }
+  return holdsFile;
+}
+
+const DOS_NAME = /^[A-Z0-9_$~!#%&'(){}^@`-]{1,8}(\.[A-Z0-9_$~!#%&'(){}^@`-]{1,3})?$/i;
+
+function makeDirectoryLine(directory) {
+  if (!directory.split("/").every((name) => DOS_NAME.test(name))) {
+    throw new Error("an empty directory needs 8.3 names to reach DOSBox-X: " + directory);
+  }
+  return "MD " + directory.replace(/\//g, "\\");
+}
+
+function config(makeDirectories, batch, token) {
+  return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=max",
+    "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[autoexec]", "@echo off",
+    "mount c .", "c:", ...makeDirectories, "COMMAND /C " + batch, "echo " + token, ""].join("\n");
+}
+
+// C: as the emulator left it, in place of the host tree's contents.
+function writeBack(FS, root) {
+  for (const name of fs.readdirSync(root)) {
+    fs.rmSync(path.join(root, name), { recursive: true, force: true });
+  }
+  const copy = (relative) => {
+    for (const name of FS.readdir(relative)) {
+      if (name === "." || name === ".." || (relative === "." && name === ENGINE_FOLDER)) {
+        continue;
+      }
+      const inner = relative + "/" + name;
+      const host = path.join(root, inner);
+      if (FS.isDir(FS.stat(inner).mode)) {
+        fs.mkdirSync(host);
+        copy(inner);
+      } else {
+        fs.writeFileSync(host, FS.readFile(inner));
+      }
+    }
+  };
+  copy(".");
+}
+
+function failOnTrap(error) {
+  const text = String(error && error.stack ? error.stack : error);
+  process.stderr.write(text + "\n");
+  process.exit(/RuntimeError: unreachable/.test(text) ? TRAP_STATUS : 1);
+}
+
+async function main() {
+  const [root, batch] = process.argv.slice(2);
+  const files = [];
+  const emptyDirectories = [];
+  readTree(root, "", files, emptyDirectories);
+  const token = "END-OF-RUN-" + crypto.randomBytes(8).toString("hex");
+  const ci = await emulators.dosboxXNode(
+    [config(emptyDirectories.map(makeDirectoryLine), batch, token), ...files]);
+  let output = "";
+  ci.events().onStdout((text) => {
+    output += text;
+    const end = output.indexOf(token);
+    if (end >= 0) {
+      writeBack(ci.transport.module.FS, root);
+      process.stdout.write(output.slice(0, end));
+      process.exit(0);
+    }
+  });
+}
+
+process.on("uncaughtException", failOnTrap);
+process.on("unhandledRejection", failOnTrap);
+main().catch(failOnTrap);
