@@ -102,11 +102,14 @@ int CurrentDirectory(char drive, char* out, size_t capacity) {
   return 0;
 }
 
+// DOSBox-X gives a search for ordinary files a hidden or system file on a FAT disk when the
+// name has no wildcard, so the found entry's attribute byte (offset 15h) has the last word.
 int FindOrdinaryFile(const char* path) {
+  constexpr uint8_t NotOrdinary = 0x02 | 0x04 | 0x08 | 0x10;  // hidden, system, label, directory
   FileCall(0x1A00, search_area);
   DosRegs regs = FileCall(0x4E00, path, 0, 0);
-  if (!Failed(regs)) return FileFound;
-  return FailureOf(regs, StepFind);
+  if (Failed(regs)) return FailureOf(regs, StepFind);
+  return (search_area[0x15] & NotOrdinary) != 0 ? FileAbsent : FileFound;
 }
 
 int OpenForWrite(const char* path, FileHandle* handle) {
