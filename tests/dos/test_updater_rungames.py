@@ -13,17 +13,31 @@ GAME_OF_CODE = {5: "TIRKA", 6: "TIRKA", 7: "TIRKA", 4: "MUFE", 3: "ZANTIRO", 2: 
                 1: "GASTU"}
 
 
+# id, node, the menu's codes in one run of the script, errorlevel when the script ends.
+DOOR_RUNS = [
+    ("games", "1", [5, 6, 7, 4, 3, 2, 1, 99], 62),
+    ("eight", "2", [8], 8),
+    ("zero", "3", [0], 0),
+    ("ninety8", "4", [98], 98),
+    ("fifty", "5", [2, 50], 50),
+    ("hundred", "6", [100], 62),
+    ("max", "7", [255], 62),
+]
+
+
+def standin_log(runs):
+    """The lines that the stand-ins log for runs of the script as in DOOR_RUNS."""
+    expected = []
+    for _, node, codes, _ in runs:
+        for code in codes:
+            expected.append("DORVAN NODE=%s" % node)
+            if code in GAME_OF_CODE:
+                expected.append("%s NODE=%s FAST" % (GAME_OF_CODE[code], node))
+    return expected
+
+
 class DoorLoop(unittest.TestCase):
-    # id, node, the menu's codes in one run of the script, errorlevel when the script ends.
-    RUNS = [
-        ("games", "1", [5, 6, 7, 4, 3, 2, 1, 99], 62),
-        ("eight", "2", [8], 8),
-        ("zero", "3", [0], 0),
-        ("ninety8", "4", [98], 98),
-        ("fifty", "5", [2, 50], 50),
-        ("hundred", "6", [100], 62),
-        ("max", "7", [255], 62),
-    ]
+    RUNS = DOOR_RUNS
 
     def test_menu_codes_choose_games_and_ways_out(self):
         drive = new_drive(self)
@@ -48,13 +62,8 @@ class DoorLoop(unittest.TestCase):
         levels = drive.errorlevels()
         self.assertEqual(levels.pop("updater"), 0)
         self.assertEqual(levels, {run_id: level for run_id, _, _, level in self.RUNS})
-        expected = []
-        for _, node, codes, _ in self.RUNS:
-            for code in codes:
-                expected.append("DORVAN NODE=%s" % node)
-                if code in GAME_OF_CODE:
-                    expected.append("%s NODE=%s FAST" % (GAME_OF_CODE[code], node))
-        self.assertEqual(drive.read("DOORS\\STANDIN.LOG").decode("ascii").splitlines(), expected)
+        self.assertEqual(drive.read("DOORS\\STANDIN.LOG").decode("ascii").splitlines(),
+                         standin_log(self.RUNS))
         # Node 1's minutes-left file went at the start of its run; node 9 never ran.
         self.assertFalse(drive.exists("DOORS\\MINSLEFT.1"))
         self.assertEqual(drive.read("DOORS\\MINSLEFT.9"), b"minutes\r\n")
