@@ -2,7 +2,6 @@
 screen rows read back from video memory, answers from redirected input, and the report for a
 missing DROMIKA."""
 
-import time
 import unittest
 
 from dosbox import dump_screen, record_errorlevel, stuff_keys
@@ -210,10 +209,9 @@ class MissingVariable(unittest.TestCase):
         # them: the next run's question receives them.
         drive = new_drive(self)
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
-        started = time.monotonic()
         drive.run([stuff_keys("n\\r"), "UPDATER", "SET DROMIKA=C:\\DOORS\\", "UPDATER",
                    record_errorlevel("second"), dump_screen("S.BIN")])
-        elapsed = time.monotonic() - started
+        elapsed = drive.seconds
         self.assertEqual(drive.errorlevels(), {"second": 0})
         self.assertGreaterEqual(elapsed, 5 + 2 - 0.5)
         self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "n")

@@ -1,7 +1,6 @@
 """UPDATER.COM's pauses under DOSBox: a key that goes down during one ends it at once (Shift,
 Ctrl or Alt alone included) and stays in the BIOS buffer for the next keyboard read."""
 
-import time
 import unittest
 
 from dosbox import dump_screen, record_errorlevel, stuff_keys
@@ -13,9 +12,8 @@ OLD = b"kept as it was\r\n"
 
 class PauseEndsOnAKey(unittest.TestCase):
     def timed_run(self, drive, lines):
-        started = time.monotonic()
         drive.run(lines)
-        return time.monotonic() - started
+        return drive.seconds
 
     def test_key_ends_the_report_pause_and_stays_waiting(self):
         # n goes down half a second into the 5-second pause and ends it; Enter half a second

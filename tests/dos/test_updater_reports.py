@@ -3,7 +3,6 @@ drive, no such directory, bad names, a directory in the way, input that ends), C
 an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors put back."""
 
 import re
-import time
 import unittest
 
 from dosbox import dump_screen, record_errorlevel, stuff_keys
@@ -94,10 +93,9 @@ class ClosingOnTheConsole(unittest.TestCase):
         drive = new_drive(self)
         # Keys typed ahead are discarded: only the key that comes 80 ticks (4.4 s) later ends
         # the wait.
-        started = time.monotonic()
         drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS", stuff_keys("zz\\w80;x"), "UPDATER",
                    record_errorlevel("run"), dump_screen("S.BIN")])
-        self.assertGreater(time.monotonic() - started, 4.0)
+        self.assertGreater(drive.seconds, 4.0)
         self.assertEqual(drive.errorlevels(), {"run": 255})
         screen = drive.screen("S.BIN")
         self.assertRegex(screen.row(3), report_pattern("Path not found"))
