@@ -10,9 +10,10 @@ RUN.BAT, which ends with EXIT), and reads back what the run left: files, errorle
 with record_errorlevel(), screens dumped with dump_screen().
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
-in the drive. DOSBox-X now and then traps ("RuntimeError: unreachable") and dies; such a run is
-repeated from the same files, at most twice, and says so on standard error. A test's assertions
-are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look
+in the drive. DOSBox-X now and then traps (a WebAssembly RuntimeError: "unreachable", or "null
+function or function signature mismatch" after a program wrote to a redirected file) and dies;
+such a run is repeated from the same files, at most twice, and says so on standard error. A
+test's assertions are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look
 afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
@@ -23,6 +24,7 @@ by zero under the divide-error takeover.
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -237,9 +239,11 @@ class DosDrive:
                                     timeout)
             if status != TRAP_STATUS:
                 break
-            print("DOSBox-X trapped (RuntimeError: unreachable) on try %d of %d%s"
-                  % (attempt, TRIES, "; running it again from the same files"
-                     if attempt < TRIES else ""), file=sys.stderr)
+            trap = re.search(r"RuntimeError: [^\n]*", self.log)
+            print("DOSBox-X trapped (%s) on try %d of %d%s"
+                  % (trap.group(0) if trap else "RuntimeError", attempt, TRIES,
+                     "; running it again from the same files" if attempt < TRIES else ""),
+                  file=sys.stderr)
         else:
             raise DosboxError("DOSBox-X trapped on all %d tries; the last said:\n%s"
                               % (TRIES, self.log))

@@ -12,8 +12,9 @@
 // SCRDUMP instead.
 //
 // Standard output receives the console output (with the engine's ANSI codes). Exit status:
-// 0 when the batch ended, 3 when the engine trapped ("RuntimeError: unreachable", nothing is
-// written back, so the run can be repeated from the same files), 1 for any other failure. The
+// 0 when the batch ended, 3 when the engine trapped (a WebAssembly RuntimeError such as
+// "unreachable"; nothing is written back, so the run can be repeated from the same files), 1 for
+// any other failure. The
 // caller kills a run that never ends. The package's internal `transport.module.FS` is what
 // reads C: back, one reason why its version is pinned.
 "use strict";
@@ -89,10 +90,12 @@ function writeBack(FS, root) {
   copy(".");
 }
 
+// A trap of the WebAssembly engine itself: "unreachable", or "null function or function
+// signature mismatch" (seen when a program that wrote to a redirected file ends).
 function failOnTrap(error) {
   const text = String(error && error.stack ? error.stack : error);
   process.stderr.write(text + "\n");
-  process.exit(/RuntimeError: unreachable/.test(text) ? TRAP_STATUS : 1);
+  process.exit(error instanceof WebAssembly.RuntimeError ? TRAP_STATUS : 1);
 }
 
 async function main() {
