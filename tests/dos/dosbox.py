@@ -239,7 +239,7 @@ class DosDrive:
                                     timeout)
             if status != TRAP_STATUS:
                 break
-            trap = re.search(r"RuntimeError: [^\n]*", self.log)
+            trap = re.search(r"RuntimeError: [\w ]+", self.log)
             print("DOSBox-X trapped (%s) on try %d of %d%s"
                   % (trap.group(0) if trap else "RuntimeError", attempt, TRIES,
                      "; running it again from the same files" if attempt < TRIES else ""),

@@ -5,7 +5,7 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, record_errorlevel, stuff_keys
+from dosbox import dump_screen, only_on, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -153,8 +153,13 @@ class EndOfInput(unittest.TestCase):
         self.check_devices_end(["NUL"])
 
     # DOSBox 0.74's printer devices give 00h bytes too: from a device that is the end.
-    def test_printer_and_serial_devices_end(self):
-        self.check_devices_end(["LPT1", "AUX"])
+    @only_on("dosbox", "DOSBox-X's shell does not run a program whose input is LPT1")
+    def test_printer_device_ends(self):
+        self.check_devices_end(["LPT1"])
+
+    @only_on("dosbox", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
+    def test_serial_device_ends(self):
+        self.check_devices_end(["AUX"])
 
 
 class Break(unittest.TestCase):
