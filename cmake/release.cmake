@@ -24,6 +24,23 @@ if(NOT SANITIZE)
   add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
 endif()
 
+# A distribution archive for BBS file areas, made again after every build of its programs:
+# UPDATER.<suffix> and QUITNO.<suffix> of `programs_dir`, README.TXT and FILE_ID.DIZ of `text_dir`.
+function(add_dist_archive target archive programs_target programs_dir suffix text_dir)
+  find_program(ZIP_PROGRAM zip)
+  if(NOT ZIP_PROGRAM)
+    message(FATAL_ERROR "The distribution archives need zip (Debian package zip), or configure "
+      "with -DBUILD_DOS=OFF -DBUILD_WINDOWS=OFF")
+  endif()
+  add_custom_target(${target} ALL
+    COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_PROGRAM} -DDOS_DIR=${programs_dir} -DSUFFIX=${suffix}
+      -DTEXT_DIR=${text_dir} -DARCHIVE=${archive}
+      -P ${CMAKE_SOURCE_DIR}/dist/make_archive.cmake
+    COMMENT "Distribution archive ${archive}"
+    VERBATIM)
+  add_dependencies(${target} ${programs_target})
+endfunction()
+
 # build/dist/DOORWIN.ZIP: the two Windows programs and their two texts, after every Windows build.
 if(TARGET windows_programs)
   include(${CMAKE_SOURCE_DIR}/dist/win/archive.cmake)
@@ -32,19 +49,10 @@ endif()
 if(NOT BUILD_DOS OR NOT TARGET dos_programs)
   return()
 endif()
-# build/dist/DOORINST.ZIP: the two DOS programs and the two texts, after every DOS build.
-find_program(ZIP_PROGRAM zip)
-if(NOT ZIP_PROGRAM)
-  message(FATAL_ERROR "The DOS archive needs zip (Debian package zip), or configure with -DBUILD_DOS=OFF")
-endif()
+# build/dist/DOORINST.ZIP: the two DOS programs and the two texts.
 set(DIST_ARCHIVE ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
-add_custom_target(dist_archive ALL
-  COMMAND ${CMAKE_COMMAND} -DZIP=${ZIP_PROGRAM} -DDOS_DIR=${DOS_OUTPUT_DIR}
-    -DTEXT_DIR=${CMAKE_SOURCE_DIR}/dist -DARCHIVE=${DIST_ARCHIVE}
-    -P ${CMAKE_SOURCE_DIR}/dist/make_archive.cmake
-  COMMENT "DOS distribution archive ${DIST_ARCHIVE}"
-  VERBATIM)
-add_dependencies(dist_archive dos_programs)
+add_dist_archive(dist_archive ${DIST_ARCHIVE} dos_programs ${DOS_OUTPUT_DIR} COM
+  ${CMAKE_SOURCE_DIR}/dist)
 add_test(NAME release_archive
   COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ArchiveTest test_release.TextCheckTest
   WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
