@@ -104,62 +104,51 @@ class ClosingOnTheConsole(unittest.TestCase):
 
 
 class EndOfInput(unittest.TestCase):
+    def check_input_ends(self, drive, runs, timeout=60):
+        """`runs`: (folder, where standard input comes from, what of the answer was read). Each
+        run asks about the folder's RUNGAMES.BAT and ends with "Input past end of file"."""
+        lines = []
+        for folder, source, _ in runs:
+            drive.write(folder + "\\RUNGAMES.BAT", OLD)
+            lines += ["SET DROMIKA=C:\\%s\\" % folder,
+                      "UPDATER < %s > %s.OUT" % (source, folder), record_errorlevel(folder)]
+        drive.run(lines, timeout=timeout)
+        self.assertEqual(drive.errorlevels(), {folder: 255 for folder, _, _ in runs})
+        for folder, _, typed in runs:
+            with self.subTest(folder):
+                self.assertRegex(
+                    drive.read(folder + ".OUT").decode("ascii"),
+                    "^%s\r\n\r\n%s Exists!\r\n%s\r\nInput past end of file in module "
+                    "UPDATER  at address %s\r\n$" % (re.escape(ANNOUNCEMENT),
+                                                    re.escape("C:\\%s\\RUNGAMES.BAT" % folder),
+                                                    re.escape(PROMPT + typed), ADDRESS))
+                # The entry in hand and the later ones are untouched.
+                self.assertEqual(files_in(drive, folder), {"RUNGAMES.BAT": OLD})
+
     def test_input_past_end_of_file(self):
         drive = new_drive(self)
         for name, answers in (("EMPTY", b""), ("PART", b"y"), ("LF", b"n\n")):
-            drive.write(name + "\\RUNGAMES.BAT", OLD)
             drive.write(name + ".TXT", answers)
-        lines = []
-        for name in ("EMPTY", "PART", "LF"):
-            lines += ["SET DROMIKA=C:\\%s\\" % name, "UPDATER < %s.TXT > %s.OUT" % (name, name),
-                      record_errorlevel(name)]
-        drive.run(lines)
-        self.assertEqual(drive.errorlevels(), {"EMPTY": 255, "PART": 255, "LF": 255})
-        for name, typed in (("EMPTY", ""), ("PART", "y"), ("LF", "n")):
-            with self.subTest(name):
-                self.assertRegex(
-                    drive.read(name + ".OUT").decode("ascii"),
-                    "^%s\r\n\r\n%s Exists!\r\n%s\r\nInput past end of file in module "
-                    "UPDATER  at address %s\r\n$" % (re.escape(ANNOUNCEMENT),
-                                                    re.escape("C:\\%s\\RUNGAMES.BAT" % name),
-                                                    re.escape(PROMPT + typed), ADDRESS))
-                # The entry in hand and the later ones are untouched.
-                self.assertEqual(files_in(drive, name), {"RUNGAMES.BAT": OLD})
+        self.check_input_ends(drive, [("EMPTY", "EMPTY.TXT", ""), ("PART", "PART.TXT", "y"),
+                                      ("LF", "LF.TXT", "n")])
 
-
-    def check_devices_end(self, devices):
-        drive = new_drive(self)
-        lines = []
-        # A device name with any extension is the device, so the files are named otherwise.
-        for device in devices:
-            drive.write(device + "X\\RUNGAMES.BAT", OLD)
-            lines += ["SET DROMIKA=C:\\%sX\\" % device,
-                      "UPDATER < %s > %sX.OUT" % (device, device), record_errorlevel(device)]
-        drive.run(lines, timeout=30)
-        self.assertEqual(drive.errorlevels(), {device: 255 for device in devices})
-        for device in devices:
-            with self.subTest(device):
-                self.assertRegex(
-                    drive.read(device + "X.OUT").decode("ascii"),
-                    "^%s\r\n\r\n%s Exists!\r\n%s\r\nInput past end of file in module "
-                    "UPDATER  at address %s\r\n$" % (re.escape(ANNOUNCEMENT),
-                                                    re.escape("C:\\%sX\\RUNGAMES.BAT" % device),
-                                                    re.escape(PROMPT), ADDRESS))
-                self.assertEqual(files_in(drive, device + "X"), {"RUNGAMES.BAT": OLD})
+    # A device name with any extension is the device, so the folder and output get other names.
+    def check_device_ends(self, device):
+        self.check_input_ends(new_drive(self), [(device + "X", device, "")], timeout=30)
 
     # DOSBox 0.74's NUL hands out 00h bytes without end where DOS's NUL gives none: the NUL
     # device has ended before its first byte.
     def test_nul_device_has_nothing_to_send(self):
-        self.check_devices_end(["NUL"])
+        self.check_device_ends("NUL")
 
     # DOSBox 0.74's printer devices give 00h bytes too: from a device that is the end.
     @only_on("dosbox", "DOSBox-X's shell does not run a program whose input is LPT1")
     def test_printer_device_ends(self):
-        self.check_devices_end(["LPT1"])
+        self.check_device_ends("LPT1")
 
     @only_on("dosbox", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
     def test_serial_device_ends(self):
-        self.check_devices_end(["AUX"])
+        self.check_device_ends("AUX")
 
 
 class Break(unittest.TestCase):
