@@ -28,16 +28,11 @@ uint16_t DeviceInfo(uint16_t handle) {
   return Failed(regs) ? 0 : static_cast<uint16_t>(regs.edx);
 }
 
-uint16_t StdinInfo() {
-  static int info = -1;
-  if (info < 0) info = DeviceInfo(0);
-  return static_cast<uint16_t>(info);
-}
-
-uint16_t StdoutInfo() {
-  static int info = -1;
-  if (info < 0) info = DeviceInfo(1);
-  return static_cast<uint16_t>(info);
+// Standard input (0) or output (1).
+uint16_t StandardInfo(uint16_t handle) {
+  static int info[2] = {-1, -1};
+  if (info[handle] < 0) info[handle] = DeviceInfo(handle);
+  return static_cast<uint16_t>(info[handle]);
 }
 
 // Bits 0 to 6 of a file's word hold its drive, so each device bit counts only with bit 7.
@@ -49,7 +44,7 @@ bool IsDeviceWith(uint16_t info, uint16_t bit) {
 // DOSBox's NUL and printer devices give 00h bytes for ever. No answer holds a 00h byte, so
 // from a device it marks the end, as a count of 0 does.
 bool StdinEnds(uint16_t count, uint8_t byte) {
-  return count == 0 || ((StdinInfo() & IsDevice) != 0 && byte == 0);
+  return count == 0 || ((StandardInfo(0) & IsDevice) != 0 && byte == 0);
 }
 
 }  // namespace
@@ -76,9 +71,9 @@ void ConsoleFinish() {
   CallInterrupt(0x21, regs);
 }
 
-bool StdinIsConsole() { return IsDeviceWith(StdinInfo(), ConsoleIn); }
+bool StdinIsConsole() { return IsDeviceWith(StandardInfo(0), ConsoleIn); }
 
-bool StdoutIsConsole() { return IsDeviceWith(StdoutInfo(), ConsoleOut); }
+bool StdoutIsConsole() { return IsDeviceWith(StandardInfo(1), ConsoleOut); }
 
 // Direct console output (function 06h), which never checks for Ctrl-C. Its DL of 0FFh means
 // "read a key", so that one byte goes through a handle write instead.
@@ -100,7 +95,7 @@ void StdoutWrite(const char* bytes, size_t count) {
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.
-  if (IsDeviceWith(StdinInfo(), NulDevice)) ended = true;
+  if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
   if (ended) return -1;
   uint8_t byte = 0;
   DosRegs regs = NearRegs();
