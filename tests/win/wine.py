@@ -142,6 +142,11 @@ def make_prefix():
     subprocess.run([WINESERVER, "-w"], env=env, check=True)
     if not (path / "drive_c").is_dir():
         raise RuntimeError(f"wineboot made no prefix at {path}")
+    # One server for the whole run, kept until stop-server: by default it quits 3 s after its
+    # last client, and a program started as it quits can fail to start at all.
+    # Its streams must not be CTest's, or the fixture would last as long as the server.
+    subprocess.run([WINESERVER, "-p"], env=env, check=True, timeout=START_TIMEOUT,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     print(f"Wine prefix {path} made in {time.monotonic() - started:.1f} s")
 
 
