@@ -1,6 +1,6 @@
 // Process services: environment, string space, the failure address and the end.
 #pragma once
-#include "../text.h"
+#include "text.h"
 
 // The value of the first environment entry named exactly `name`, copied into the space; an empty
 // text when there is none.

@@ -1,0 +1,112 @@
+// The DOS console for the run: break checking and vectors, console tests, redirected streams.
+#include <cstdint>
+
+#include "vectors.h"
+#include "platform/console.h"
+#include "dos_call.h"
+#include "screen.h"
+
+namespace {
+
+bool started;
+uint8_t saved_break_state;
+
+// IOCTL "get device information" bits: a device rather than a file, console input, console
+// output, the NUL device.
+constexpr uint16_t IsDevice = 0x80;
+constexpr uint16_t ConsoleIn = 0x01;
+constexpr uint16_t ConsoleOut = 0x02;
+constexpr uint16_t NulDevice = 0x04;
+
+// 0 when DOS refuses to say, which counts as a file. Redirection cannot change during the run,
+// so each handle is asked once.
+uint16_t DeviceInfo(uint16_t handle) {
+  DosRegs regs = NearRegs();
+  regs.eax = 0x4400;
+  regs.ebx = handle;
+  CallInterrupt(0x21, regs);
+  return Failed(regs) ? 0 : static_cast<uint16_t>(regs.edx);
+}
+
+// Standard input (0) or output (1).
+uint16_t StandardInfo(uint16_t handle) {
+  static int info[2] = {-1, -1};
+  if (info[handle] < 0) info[handle] = DeviceInfo(handle);
+  return static_cast<uint16_t>(info[handle]);
+}
+
+// Bits 0 to 6 of a file's word hold its drive, so each device bit counts only with bit 7.
+bool IsDeviceWith(uint16_t info, uint16_t bit) {
+  return (info & IsDevice) != 0 && (info & bit) != 0;
+}
+
+// A device other than the console with nothing to send: DOS's NUL gives no byte, while
+// DOSBox's NUL and printer devices give 00h bytes for ever. No answer holds a 00h byte, so
+// from a device it marks the end, as a count of 0 does.
+bool StdinEnds(uint16_t count, uint8_t byte) {
+  return count == 0 || ((StandardInfo(0) & IsDevice) != 0 && byte == 0);
+}
+
+}  // namespace
+
+void ConsoleStart() {
+  if (started) return;
+  saved_break_state = static_cast<uint8_t>(DosCall(0x3300).edx);
+  DosRegs regs = NearRegs();
+  regs.eax = 0x3301;
+  regs.edx = 0;
+  CallInterrupt(0x21, regs);
+  TakeOverBreakVectors();
+  ScreenStart();
+  started = true;
+}
+
+void ConsoleFinish() {
+  if (!started) return;
+  started = false;
+  RestoreBreakVectors();
+  DosRegs regs = NearRegs();
+  regs.eax = 0x3301;
+  regs.edx = saved_break_state;
+  CallInterrupt(0x21, regs);
+}
+
+bool StdinIsConsole() { return IsDeviceWith(StandardInfo(0), ConsoleIn); }
+
+bool StdoutIsConsole() { return IsDeviceWith(StandardInfo(1), ConsoleOut); }
+
+// Direct console output (function 06h), which never checks for Ctrl-C. Its DL of 0FFh means
+// "read a key", so that one byte goes through a handle write instead.
+void StdoutWrite(const char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    DosRegs regs = NearRegs();
+    regs.edx = static_cast<uint8_t>(bytes[i]);
+    regs.eax = 0x0600;
+    if (regs.edx == 0xFF) {
+      regs.eax = 0x4000;
+      regs.ebx = 1;
+      regs.ecx = 1;
+      regs.edx = NearOffset(bytes + i);
+    }
+    CallInterrupt(0x21, regs);
+  }
+}
+
+int ReadStdinByte() {
+  static bool ended;
+  // The NUL device is at its end before its first byte.
+  if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
+  if (ended) return -1;
+  uint8_t byte = 0;
+  DosRegs regs = NearRegs();
+  regs.eax = 0x3F00;
+  regs.ebx = 0;
+  regs.ecx = 1;
+  regs.edx = NearOffset(&byte);
+  CallInterrupt(0x21, regs);
+  if (Failed(regs) || StdinEnds(Ax(regs), byte)) {
+    ended = true;
+    return -1;
+  }
+  return byte;
+}

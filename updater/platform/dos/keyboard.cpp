@@ -1,0 +1,98 @@
+// The BIOS keyboard: keys with their extended codes, the pause that takes nothing, Ctrl-Break.
+#include <cstdint>
+
+#include "far_memory.h"
+#include "vectors.h"
+#include "platform/console.h"
+#include "dos_call.h"
+
+namespace {
+
+// BIOS data area: keyboard buffer tail, shift flags, the clock tick count, keyboard kind.
+constexpr uint16_t BiosData = 0x40;
+constexpr uint16_t BufferTail = 0x1C;
+constexpr uint16_t ShiftFlags = 0x17;
+constexpr uint16_t HeldKeyFlags = 0x18;
+constexpr uint16_t TickCount = 0x6C;
+constexpr uint16_t KeyboardKind = 0x96;
+
+bool break_latching;
+
+// The enhanced functions (10h, 11h) give F11, F12 and the grey keys; older BIOSes have 00h, 01h.
+uint16_t KeyFunction(uint16_t plain) {
+  bool enhanced = (PeekByte(BiosData, KeyboardKind) & 0x10) != 0;
+  return static_cast<uint16_t>((enhanced ? plain + 0x10 : plain) << 8);
+}
+
+DosRegs KeyboardCall(uint16_t ax) {
+  DosRegs regs = NearRegs();
+  regs.eax = ax;
+  CallInterrupt(0x16, regs);
+  return regs;
+}
+
+// An extended key comes with 00h in AL, or E0h for a grey key (a typed character 224 has no scan).
+Key KeyOf(uint16_t entry) {
+  uint8_t ascii = static_cast<uint8_t>(entry);
+  uint8_t scan = static_cast<uint8_t>(entry >> 8);
+  if (ascii == 0 || (ascii == 0xE0 && scan != 0)) return static_cast<Key>(KeyExtended | scan);
+  return ascii;
+}
+
+// Key releases clear bits; only bits that come on count as a key going down.
+bool ShiftKeyWentDown(uint8_t& shift, uint8_t& held) {
+  uint8_t now_shift = PeekByte(BiosData, ShiftFlags);
+  uint8_t now_held = PeekByte(BiosData, HeldKeyFlags);
+  bool down = (now_shift & ~shift) != 0 || (now_held & ~held) != 0;
+  shift = now_shift;
+  held = now_held;
+  return down;
+}
+
+// Clock ticks since `last`; the count's reset at midnight counts as one tick.
+unsigned TicksSince(uint16_t& last) {
+  uint16_t now = PeekWord(BiosData, TickCount);
+  uint16_t passed = static_cast<uint16_t>(now - last);
+  last = now;
+  return passed > 0x8000 ? 1 : passed;
+}
+
+}  // namespace
+
+void Pause(unsigned seconds) {
+  if (!break_latching) {
+    TakeCtrlBreakLatch();
+    break_latching = true;
+  }
+  // 18.2 ticks a second; ending up to one tick early is allowed.
+  unsigned ticks = seconds * 182 / 10, passed = 0;
+  uint16_t tail = PeekWord(BiosData, BufferTail);
+  uint8_t shift = PeekByte(BiosData, ShiftFlags), held = PeekByte(BiosData, HeldKeyFlags);
+  uint16_t last = PeekWord(BiosData, TickCount);
+  while (passed < ticks) {
+    if (PeekWord(BiosData, BufferTail) != tail) return;
+    if (ShiftKeyWentDown(shift, held)) return;
+    passed += TicksSince(last);
+  }
+}
+
+bool KeyWaiting() { return (KeyboardCall(KeyFunction(0x01)).flags & ZeroFlag) == 0; }
+
+// Ctrl-Break leaves 0000h in the buffer as well as the latch; either gives the break once.
+Key ReadKey() {
+  for (;;) {
+    if (TakeBreak()) return KeyCtrlBreak;
+    if (!KeyWaiting()) continue;
+    Key key = KeyOf(static_cast<uint16_t>(KeyboardCall(KeyFunction(0x00)).eax));
+    if (key == KeyCtrlBreak) TakeCtrlBreakLatch();
+    return key;
+  }
+}
+
+// A latched Ctrl-Break is type-ahead too: the closing key wait must wait for a new key.
+void DiscardTypeAhead() {
+  while (KeyWaiting()) KeyboardCall(KeyFunction(0x00));
+  TakeCtrlBreakLatch();
+}
+
+bool TakeBreak() { return break_latching && TakeCtrlBreakLatch(); }

@@ -1,0 +1,74 @@
+// DOS process services: the environment block, the string space, code addresses, the end.
+#include <cstdint>
+
+#include "far_memory.h"
+#include "start.h"
+#include "environment.h"
+#include "platform/console.h"
+#include "dos_call.h"
+#include "platform/process.h"
+
+namespace {
+
+// The stack keeps this much below the stack pointer that the string space is measured from.
+constexpr uintptr_t StackReserve = 4096;
+// The environment block is at most 32 KiB.
+constexpr uint16_t EnvironmentMax = 0x8000;
+
+// The program segment prefix of a .COM program starts its one segment.
+uint16_t EnvironmentSegment() { return PeekWord(CodeSegment(), 0x2C); }
+
+uint16_t EntryLength(uint16_t segment, uint16_t at) {
+  uint16_t n = 0;
+  while (at + n < EnvironmentMax && PeekByte(segment, static_cast<uint16_t>(at + n)) != 0) ++n;
+  return n;
+}
+
+// Copies the entry to the top of the space; keeps its value there when the name matches.
+bool TakeValue(TextSpace& space, uint16_t segment, uint16_t at, uint16_t length, const char* name,
+               Text* value) {
+  TextBuilder builder = BeginText(space);
+  for (uint16_t i = 0; i < length; ++i)
+    AppendChar(builder, static_cast<char>(PeekByte(segment, static_cast<uint16_t>(at + i))));
+  long start = EntryValueStart(builder.start, builder.length, name);
+  if (start < 0) return false;
+  builder.length -= static_cast<size_t>(start);
+  for (size_t i = 0; i < builder.length; ++i) builder.start[i] = builder.start[start + i];
+  *value = EndText(builder);
+  return true;
+}
+
+}  // namespace
+
+Text EnvironmentValue(TextSpace& space, const char* name) {
+  Text value = TextOf("");
+  uint16_t segment = EnvironmentSegment();
+  if (segment == 0) return value;
+  for (uint16_t at = 0; at < EnvironmentMax && PeekByte(segment, at) != 0;) {
+    uint16_t length = EntryLength(segment, at);
+    if (TakeValue(space, segment, at, length, name, &value)) return value;
+    at = static_cast<uint16_t>(at + length + 1);
+  }
+  return value;
+}
+
+// From the end of the BSS up to 4 KiB below the top of the memory the program owns: the stack
+// pointer DOS handed over, or the end of a memory block smaller than 64 KiB.
+TextSpace ProcessTextSpace() {
+  uintptr_t base = ProgramEnd();
+  uintptr_t stack = MemoryTop();
+  size_t size = stack > base + StackReserve ? stack - StackReserve - base : 0;
+  return TextSpace{_end, size, 0};
+}
+
+void CodeAddress(const void* where, unsigned* block, unsigned* offset) {
+  *block = CodeSegment();
+  *offset = NearOffset(where);
+}
+
+void EndProcess(int exit_code) {
+  ConsoleFinish();
+  DosCall(static_cast<uint16_t>(0x4C00 | (exit_code & 0xFF)));
+  for (;;) {
+  }
+}

@@ -1,0 +1,368 @@
+// DOS drives, names and attributes over real host directories and files.
+#include "dos_names.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "fatal_report.h"
+#include "scratch_tree_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NameCase {
+  const char* name;
+  bool dos;
+};
+
+// Lengths count bytes: a host name in UTF-8 is as long as its bytes.
+const NameCase Names[] = {
+    {"RUNGAMES.BAT", true},
+    {"rungames.bat", true},
+    {"Extr1.Bat", true},
+    {"A", true},
+    {"ABCDEFGH", true},
+    {"ABCDEFGHI", false},
+    {"A.B", true},
+    {"A.BCD", true},
+    {"A.BCDE", false},
+    {"A.B.C", false},
+    {".hidden", false},
+    {"A.", false},
+    {".", false},
+    {"..", false},
+    {"", false},
+    {"MY DOORS", true},
+    {"A+B", false},
+    {"A;B", false},
+    {"A,B", false},
+    {"A=B", false},
+    {"A[B]", false},
+    {"A|B", false},
+    {"A\"B", false},
+    {"A<B", false},
+    {"A*", false},
+    {"A?", false},
+    {"A:B", false},
+    {"A\\B", false},
+    {"A\tB", false},
+    {"\xe9T\xe9.TXT", true},
+    {"\xc3\xa9t\xc3\xa9.txt", true},
+    {"\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9.txt", false},
+};
+
+TEST(IsDosName, ValidEightThreeNamesOnly) {
+  for (const NameCase& c : Names) EXPECT_EQ(IsDosName(c.name), c.dos) << c.name;
+}
+
+TEST(DosSpelling, CapitalsForSmallLettersOnly) {
+  EXPECT_EQ(DosSpelling("Rungames.bat"), "RUNGAMES.BAT");
+  EXPECT_EQ(DosSpelling("a_1-z~"), "A_1-Z~");
+  EXPECT_EQ(DosSpelling("\xe9t\xe9"), "\xe9T\xe9");
+}
+
+struct AttribCase {
+  std::string text;
+  unsigned value;
+};
+
+const AttribCase Attribs[] = {
+    {"0x2", 0x2}, {"0x21", 0x21}, {"0X1", 0x1}, {"0x0", 0},  {"33", 33},
+    {"7junk", 7}, {"  0x4", 0x4}, {"", 0},      {"junk", 0}, {"0x", 0},
+    {"0xzz", 0},  {"0xA", 0xA},   {"0xa", 0xa}, {"A", 0},    {std::string("0x22\0\3\0", 7), 0x22},
+};
+
+TEST(ParseDosAttrib, NumberAtTheStart) {
+  for (const AttribCase& c : Attribs)
+    EXPECT_EQ(ParseDosAttrib(c.text.data(), c.text.size()), c.value) << c.text;
+}
+
+struct ErrnoCase {
+  int err;
+  int error;
+  bool drive_failure;
+};
+
+const ErrnoCase Errnos[] = {
+    {ENOENT, ErrorPathNotFound, false},      {ENOTDIR, ErrorPathNotFound, false},
+    {EROFS, ErrorPermissionDenied, false},   {EMFILE, ErrorTooManyFiles, false},
+    {ENFILE, ErrorTooManyFiles, false},      {EIO, ErrorDeviceIo, true},
+    {ENOSPC, ErrorDiskFull, false},          {EDQUOT, ErrorDiskFull, false},
+    {EFBIG, ErrorDiskFull, false},           {EACCES, ErrorPathFileAccess, false},
+    {EPERM, ErrorPathFileAccess, false},     {EISDIR, ErrorPathFileAccess, false},
+    {ENAMETOOLONG, ErrorBadFileName, false}, {EINVAL, ErrorBadFileName, false},
+    {ENXIO, ErrorDeviceUnavailable, true},   {ENODEV, ErrorDeviceUnavailable, true},
+    {ENOMEDIUM, ErrorDiskNotReady, true},    {EMEDIUMTYPE, ErrorDiskMedia, true},
+    {ENOMEM, ErrorOutOfMemory, false},       {EXDEV, ErrorDeviceIo, true},
+};
+
+TEST(DosErrorOf, HostFailuresAsDosErrors) {
+  for (const ErrnoCase& c : Errnos) {
+    EXPECT_EQ(DosErrorOf(c.err), c.error) << c.err;
+    EXPECT_EQ(IsDriveFailure(DosErrorOf(c.err)), c.drive_failure) << c.err;
+  }
+}
+
+class HostTree : public ScratchTree {
+ protected:
+  // C:'s current directory ("none" when there is none) with the working directory `cwd`.
+  std::string CurrentOfC(const std::string& cwd) {
+    return InChildAt(cwd, [] {
+      std::string dir;
+      return DriveCurrentDirectory('C', &dir) ? dir : std::string("none");
+    });
+  }
+
+  // Lookups on C: start from the working directory, which is root_.
+  std::string Absolute(const HostPath& found) {
+    if (found.path.empty() || found.path[0] == '/') return found.path;
+    return found.path == "." ? root_.string() : (root_ / found.path).string();
+  }
+
+  unsigned AttributesOf(const std::string& path) {
+    struct stat st;
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return DosAttributes(path, st);
+  }
+};
+
+TEST_F(HostTree, DriveCIsTheWorkingDirectoryByDefault) {
+  EXPECT_EQ(DriveRoot('C'), root_.string());
+  EXPECT_EQ(DriveRoot('c'), root_.string());
+  std::string dir = "unset";
+  EXPECT_TRUE(DriveCurrentDirectory('C', &dir));
+  EXPECT_EQ(dir, "");
+}
+
+TEST_F(HostTree, OtherLettersAreDrivesOnlyWhenMapped) {
+  std::string games = Dir("games");
+  setenv("DOSDRIVE_D", games.c_str(), 1);
+  setenv("DOSDRIVE_A", "games", 1);  // relative to the working directory
+  setenv("DOSDRIVE_E", (root_ / "missing").c_str(), 1);
+  setenv("DOSDRIVE_F", File("plain.txt").c_str(), 1);
+  setenv("DOSDRIVE_G", "", 1);
+  EXPECT_EQ(DriveRoot('D'), games);
+  EXPECT_EQ(DriveRoot('d'), games);
+  EXPECT_EQ(DriveRoot('A'), games);
+  EXPECT_EQ(DriveRoot('E'), "") << "a mapping to nothing is no drive";
+  EXPECT_EQ(DriveRoot('F'), "") << "a mapping to a file is no drive";
+  EXPECT_EQ(DriveRoot('G'), "");
+  EXPECT_EQ(DriveRoot('B'), "");
+  EXPECT_EQ(DriveRoot('Z'), "");
+  EXPECT_EQ(DriveRoot('1'), "");
+  std::string dir = "unset";
+  EXPECT_TRUE(DriveCurrentDirectory('D', &dir));
+  EXPECT_EQ(dir, "");
+  EXPECT_FALSE(DriveCurrentDirectory('Q', &dir));
+}
+
+TEST_F(HostTree, CurrentDirectoryIsTheWorkingDirectoryBelowDriveC) {
+  setenv("DOSDRIVE_C", root_.c_str(), 1);
+  EXPECT_EQ(CurrentOfC(Dir("bbs/Node1")), "BBS\\NODE1");
+  EXPECT_EQ(DriveRoot('C'), root_.string());
+}
+
+TEST_F(HostTree, CurrentDirectoryOutsideDriveCIsItsRoot) {
+  setenv("DOSDRIVE_C", Dir("drive_c").c_str(), 1);
+  EXPECT_EQ(CurrentOfC(Dir("elsewhere")), "");
+  EXPECT_EQ(CurrentOfC(Dir("drive_c_sibling")), "")
+      << "a name that only begins like the root is not inside it";
+}
+
+TEST_F(HostTree, CurrentDirectoryThroughALongNameCannotBeRead) {
+  setenv("DOSDRIVE_C", root_.c_str(), 1);
+  EXPECT_EQ(CurrentOfC(Dir("long directory name/doors")), "none");
+}
+
+TEST_F(HostTree, NamesAreFoundWithoutRegardToCase) {
+  std::string script = File("Doors/Rungames.Bat");
+  HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
+  EXPECT_EQ(found.error, 0);
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(Absolute(found), script);
+  HostPath small = ResolveDosPath("c:\\doors\\rungames.bat");
+  EXPECT_TRUE(small.exists);
+  EXPECT_EQ(Absolute(small), script);
+}
+
+TEST_F(HostTree, AMissingLastNameIsGivenItsDosSpelling) {
+  Dir("doors");
+  HostPath missing = ResolveDosPath("C:\\DOORS\\extr1.bat");
+  EXPECT_EQ(missing.error, 0);
+  EXPECT_FALSE(missing.exists);
+  EXPECT_EQ(Absolute(missing), (root_ / "doors" / "EXTR1.BAT").string());
+}
+
+TEST_F(HostTree, AMissingDirectoryIsPathNotFound) {
+  File("doors/RUNGAMES.BAT");
+  for (const char* path :
+       {"C:\\GAMES\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT\\X.BAT", "C:\\DOORS\\SUB\\X.BAT"}) {
+    HostPath result = ResolveDosPath(path);
+    EXPECT_EQ(result.error, ErrorPathNotFound) << path;
+    EXPECT_FALSE(result.exists) << path;
+  }
+}
+
+TEST_F(HostTree, NamesThatAreNot83AreInvisible) {
+  Dir("longdirectory");
+  File("verylongname.bat");
+  File("two.dots.bat");
+  EXPECT_EQ(ResolveDosPath("C:\\LONGDIRE.CTO\\X.BAT").error, ErrorPathNotFound);
+  EXPECT_EQ(ResolveDosPath("C:\\LONGDIRECTORY\\X.BAT").error, ErrorPathNotFound);
+  EXPECT_FALSE(ResolveDosPath("C:\\VERYLONG.BAT").exists);
+  EXPECT_FALSE(ResolveDosPath("C:\\VERYLONGNAME.BAT").exists);
+  std::vector<std::string> names;
+  EXPECT_EQ(ListDosNames(root_.string(), &names), 0);
+  EXPECT_TRUE(names.empty());
+}
+
+TEST_F(HostTree, TheExactSpellingIsPreferredThenTheFirstInOrder) {
+  File("games/marker");
+  File("GAMES/marker");
+  File("Doors/marker");
+  File("doors/marker");
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\GAMES\\X.BAT")), (root_ / "GAMES" / "X.BAT").string());
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\DOORS\\X.BAT")), (root_ / "Doors" / "X.BAT").string());
+}
+
+TEST_F(HostTree, AScanReadsAWholeLargeDirectory) {
+  // Far more entries than one read of the directory returns: the name is found wherever it lies.
+  for (int i = 0; i < 3000; ++i) File("doors/an entry with a long host name " + std::to_string(i));
+  std::string script = File("doors/zz.bat");
+  HostPath found = ResolveDosPath("C:\\DOORS\\ZZ.BAT");
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(Absolute(found), script);
+  HostPath missing = ResolveDosPath("C:\\DOORS\\ZY.BAT");
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(missing.vacant);
+}
+
+TEST_F(HostTree, DirectoryNamesSkipFilesOfTheSameName) {
+  File("DOORS", "a file");
+  File("doors/RUNGAMES.BAT");
+  HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(Absolute(found), (root_ / "doors" / "RUNGAMES.BAT").string());
+}
+
+TEST_F(HostTree, DotsAndSlashesInThePath) {
+  std::string script = File("doors/RUNGAMES.BAT");
+  for (const char* path :
+       {"C:\\GAMES\\..\\DOORS\\RUNGAMES.BAT", "C:\\.\\DOORS\\RUNGAMES.BAT", "C:/DOORS/RUNGAMES.BAT",
+        "C:\\DOORS.\\RUNGAMES.BAT", "\\DOORS\\RUNGAMES.BAT"}) {
+    HostPath result = ResolveDosPath(path);
+    EXPECT_TRUE(result.exists) << path;
+    EXPECT_EQ(Absolute(result), script) << path;
+  }
+}
+
+TEST_F(HostTree, TheRootAndDirectoriesResolve) {
+  Dir("doors");
+  EXPECT_EQ(Absolute(ResolveDosPath("C:\\")), root_.string());
+  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\DOORS\\")), (root_ / "doors").string());
+  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\")), root_.string());
+  EXPECT_EQ(ResolveDosDirectory("C:\\NONE\\").error, ErrorPathNotFound);
+}
+
+TEST_F(HostTree, ADriveWithoutAMappingIsUnavailable) {
+  EXPECT_EQ(ResolveDosPath("Q:\\DOORS\\RUNGAMES.BAT").error, ErrorDeviceUnavailable);
+  EXPECT_EQ(ResolveDosDirectory("Q:\\").error, ErrorDeviceUnavailable);
+}
+
+TEST_F(HostTree, MappedDriveD) {
+  std::string script = File("emulator/drive_d/doors/rungames.bat");
+  setenv("DOSDRIVE_D", (root_ / "emulator" / "drive_d").c_str(), 1);
+  HostPath found = ResolveDosPath("D:\\DOORS\\RUNGAMES.BAT");
+  EXPECT_TRUE(found.exists);
+  EXPECT_EQ(Absolute(found), script);
+  EXPECT_EQ(ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT").error, ErrorPathNotFound);
+}
+
+TEST_F(HostTree, AnUnreadableDirectoryIsRefused) {
+  Dir("locked");
+  chmod((root_ / "locked").c_str(), 0);
+  int error = AsOrdinaryUser([] { return ResolveDosPath("C:\\LOCKED\\X.BAT").error; });
+  EXPECT_EQ(error, ErrorPathFileAccess);
+}
+
+TEST_F(HostTree, NoWriteBitsMeanReadOnlyForAnOrdinaryUser) {
+  std::string path = File("file.txt");
+  chmod(path.c_str(), 0444);
+  EXPECT_EQ(AsOrdinaryUser([&] { return static_cast<int>(AttributesOf(path)); }), DosReadOnly);
+  chmod(path.c_str(), 0644);
+  EXPECT_EQ(AsOrdinaryUser([&] { return static_cast<int>(AttributesOf(path)); }), 0)
+      << "a file of another owner with write bits is not marked read-only";
+}
+
+TEST_F(HostTree, AttributesFromTheDosAttribXattr) {
+  struct Case {
+    const char* value;
+    unsigned attributes;
+  };
+  const Case cases[] = {{"0x1", DosReadOnly}, {"0x2", DosHidden},
+                        {"0x4", DosSystem},   {"0x27", DosReadOnly | DosHidden | DosSystem},
+                        {"0x20", 0},          {"34", DosHidden},
+                        {"0x0", 0},           {"rubbish", 0}};
+  for (const Case& c : cases) {
+    std::string path = File("file.txt");
+    if (!SetDosAttrib(path, c.value)) GTEST_SKIP() << "no user extended attributes here";
+    EXPECT_EQ(AttributesOf(path), c.attributes) << c.value;
+  }
+}
+
+TEST_F(HostTree, AFileWithoutWriteBitsIsReadOnlyForRootToo) {
+  std::string path = File("file.txt");
+  EXPECT_EQ(AttributesOf(path), 0u);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(AttributesOf(path), DosReadOnly);
+  fs::permissions(path, fs::perms::group_write, fs::perm_options::add);
+  EXPECT_EQ(AttributesOf(path), 0u) << "one write bit is enough";
+}
+
+TEST_F(HostTree, ADirectoryCarriesTheDirectoryAttribute) {
+  std::string dir = Dir("doors");
+  EXPECT_EQ(AttributesOf(dir), DosDirectory);
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(AttributesOf(dir), DosDirectory) << "write bits do not make a directory read-only";
+  if (SetDosAttrib(dir, "0x12")) {
+    EXPECT_EQ(AttributesOf(dir), DosDirectory | DosHidden);
+  }
+}
+
+// A floppy image made with mtools, its attributes set there, read back through the FAT driver.
+TEST_F(HostTree, AttributesFromAFatMount) {
+  std::string image = (root_ / "fat.img").string(), mounted = Dir("fat");
+  File("HIDDEN.BAT");
+  File("SYSTEM.BAT");
+  File("PLAIN.BAT");
+  std::string make = "mformat -C -i " + image + " -f 1440 :: && mcopy -i " + image +
+                     " HIDDEN.BAT SYSTEM.BAT PLAIN.BAT :: && mattrib -i " + image +
+                     " +h ::HIDDEN.BAT && mattrib -i " + image + " +s +r ::SYSTEM.BAT";
+  if (system((make + " >/dev/null 2>&1").c_str()) != 0) GTEST_SKIP() << "no mtools here";
+  std::string mount = "mount -o loop -t vfat " + image + " " + mounted + " >/dev/null 2>&1";
+  int result = InChild([&] {
+    if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) ||
+        system(mount.c_str()) != 0)
+      return 250;
+    unsigned hidden = AttributesOf(mounted + "/hidden.bat");
+    unsigned system = AttributesOf(mounted + "/system.bat");
+    unsigned plain = AttributesOf(mounted + "/plain.bat");
+    return hidden == DosHidden && system == (DosSystem | DosReadOnly) && plain == 0 ? 0 : 1;
+  });
+  if (result == 250) GTEST_SKIP() << "no vfat mounts here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The Windows console for the run: its modes taken and given back, Ctrl-C and Ctrl-Break, the
+// redirected streams. The screen is in screen.cpp, the keyboard in keyboard.cpp.
+#include <windows.h>
+
+#include "platform/console.h"
+#include "console_internal.h"
+
+namespace {
+
+struct Saved {
+  bool started;
+  bool input_mode_saved;
+  bool cursor_saved;
+  DWORD input_mode;
+  UINT input_page;
+  UINT output_page;
+  WORD attributes;
+  CONSOLE_CURSOR_INFO cursor;
+};
+
+Saved saved;
+// Set by the control handler's thread, taken by the keyboard.
+volatile LONG break_latched;
+volatile LONG breaks_latch;
+HANDLE break_event;
+
+bool IsConsole(DWORD which) {
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+
+// Wine turns a Ctrl-C typed on its terminal into CTRL_C_EVENT whatever the input mode is; with
+// processed input off, Windows never sends it for a key. Either way it goes on as the key.
+void TypeCtrlC() {
+  INPUT_RECORD records[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    records[i].EventType = KEY_EVENT;
+    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+    key.bKeyDown = i == 0;
+    key.wRepeatCount = 1;
+    key.wVirtualKeyCode = 'C';
+    key.wVirtualScanCode = 0x2E;
+    key.uChar.AsciiChar = 3;
+    key.dwControlKeyState = LEFT_CTRL_PRESSED;
+  }
+  DWORD written;
+  WriteConsoleInputA(GetStdHandle(STD_INPUT_HANDLE), records, 2, &written);
+}
+
+// Runs on a thread of its own. Closing the window, logging off and shutting down end the
+// process: the console is given back first.
+BOOL WINAPI ControlHandler(DWORD event) {
+  if (event == CTRL_BREAK_EVENT) {
+    if (breaks_latch) {
+      InterlockedExchange(&break_latched, 1);
+      SetEvent(break_event);
+    }
+    return TRUE;
+  }
+  if (event == CTRL_C_EVENT) {
+    if (saved.input_mode_saved) TypeCtrlC();
+    return TRUE;
+  }
+  ConsoleFinish();
+  return FALSE;
+}
+
+// A crash gives the console back too, then goes on as it would have.
+LONG WINAPI RestoreOnCrash(EXCEPTION_POINTERS*) {
+  ConsoleFinish();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Keys one by one as events: no line input, no echo, Ctrl-C a key, no mouse or window events.
+void TakeKeyboard() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (GetConsoleMode(input, &saved.input_mode) == 0) return;
+  saved.input_mode_saved = SetConsoleMode(input, ENABLE_EXTENDED_FLAGS) != 0;
+  saved.input_page = GetConsoleCP();
+  SetConsoleCP(437);
+}
+
+// The screen shows code page 437 as a PC does.
+void TakeScreen() {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(output, &info) == 0) return;
+  saved.attributes = info.wAttributes;
+  saved.cursor_saved = GetConsoleCursorInfo(output, &saved.cursor) != 0;
+  saved.output_page = GetConsoleOutputCP();
+  SetConsoleOutputCP(437);
+  ScreenStart();
+}
+
+}  // namespace
+
+void ConsoleStart() {
+  if (saved.started) return;
+  saved.started = true;
+  // No dialog box may ever stop a door: drive failures come back as errors.
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
+  break_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  SetUnhandledExceptionFilter(RestoreOnCrash);
+  SetConsoleCtrlHandler(ControlHandler, TRUE);
+  if (StdinIsConsole()) TakeKeyboard();
+  if (StdoutIsConsole()) TakeScreen();
+}
+
+void ConsoleFinish() {
+  if (!saved.started) return;
+  ScreenFinish();
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (saved.output_page != 0) SetConsoleOutputCP(saved.output_page);
+  if (saved.cursor_saved) SetConsoleCursorInfo(output, &saved.cursor);
+  if (saved.output_page != 0) SetConsoleTextAttribute(output, saved.attributes);
+  if (saved.input_page != 0) SetConsoleCP(saved.input_page);
+  if (saved.input_mode_saved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), saved.input_mode);
+  saved.input_mode_saved = saved.cursor_saved = false;
+  saved.input_page = saved.output_page = 0;
+}
+
+bool StdinIsConsole() {
+  static int answer = -1;
+  if (answer < 0) answer = IsConsole(STD_INPUT_HANDLE) ? 1 : 0;
+  return answer == 1;
+}
+
+bool StdoutIsConsole() {
+  static int answer = -1;
+  if (answer < 0) answer = IsConsole(STD_OUTPUT_HANDLE) ? 1 : 0;
+  return answer == 1;
+}
+
+void StdoutWrite(const char* bytes, size_t count) {
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  while (count > 0) {
+    DWORD written = 0;
+    if (::WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
+        written == 0)
+      return;
+    bytes += written;
+    count -= written;
+  }
+}
+
+// No answer holds a 00h byte: a character device that gives one (a serial port, say) has
+// nothing to send and has ended. NUL ends at once by itself.
+int ReadStdinByte() {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  unsigned char byte;
+  DWORD got = 0;
+  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return -1;
+  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? -1 : byte;
+}
+
+void StartBreakLatch() { InterlockedExchange(&breaks_latch, 1); }
+
+HANDLE BreakEvent() { return break_event; }
+
+bool TakeBreak() { return InterlockedExchange(&break_latched, 0) != 0; }

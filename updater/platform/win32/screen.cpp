@@ -1,0 +1,138 @@
+// The screen in the console window: the top left 80x25 of the window (less in a smaller one),
+// our own cursor, rows 1 to 24 scrolling and row 25 kept, light grey on black.
+#include <windows.h>
+
+#include "platform/console.h"
+#include "console_internal.h"
+
+namespace {
+
+constexpr WORD LightGrey = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+
+struct Screen {
+  HANDLE output;
+  COORD origin;  // the window's top left cell in the screen buffer
+  int width;
+  int height;
+  ScreenPos cursor;
+  unsigned scrolls;
+  // Characters not yet written: a run on the cursor's row that ends at the cursor.
+  char run[80];
+  int run_length;
+};
+
+Screen screen{nullptr, {0, 0}, 80, 25, {1, 1}, 0, {}, 0};
+
+COORD CellOf(ScreenPos pos) {
+  return COORD{static_cast<SHORT>(screen.origin.X + pos.col - 1),
+               static_cast<SHORT>(screen.origin.Y + pos.row - 1)};
+}
+
+void WriteRun() {
+  if (screen.run_length == 0) return;
+  ScreenPos start{screen.cursor.row, screen.cursor.col - screen.run_length};
+  DWORD done;
+  WriteConsoleOutputCharacterA(screen.output, screen.run, screen.run_length, CellOf(start), &done);
+  FillConsoleOutputAttribute(screen.output, LightGrey, screen.run_length, CellOf(start), &done);
+  screen.run_length = 0;
+}
+
+// Up one row within rows 1 to 24, the new row blank in light grey.
+void ScrollUp() {
+  int last = screen.height - 1;
+  SMALL_RECT region{screen.origin.X, screen.origin.Y,
+                    static_cast<SHORT>(screen.origin.X + screen.width - 1),
+                    static_cast<SHORT>(screen.origin.Y + last - 1)};
+  CHAR_INFO blank;
+  blank.Char.AsciiChar = ' ';
+  blank.Attributes = LightGrey;
+  SMALL_RECT moved = region;
+  moved.Top = static_cast<SHORT>(moved.Top + 1);
+  ScrollConsoleScreenBufferA(screen.output, &moved, &region, screen.origin, &blank);
+  ++screen.scrolls;
+}
+
+void LineFeed() {
+  WriteRun();
+  if (screen.cursor.row >= screen.height - 1)
+    ScrollUp();
+  else
+    ++screen.cursor.row;
+}
+
+void Show(char c) {
+  screen.run[screen.run_length++] = c;
+  if (++screen.cursor.col <= screen.width) return;
+  WriteRun();
+  screen.cursor.col = 1;
+  LineFeed();
+}
+
+}  // namespace
+
+void ScreenStart() {
+  screen.output = GetStdHandle(STD_OUTPUT_HANDLE);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(screen.output, &info) == 0) return;
+  screen.origin = COORD{info.srWindow.Left, info.srWindow.Top};
+  int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (columns < 80) screen.width = columns < 1 ? 1 : columns;
+  if (rows < 25) screen.height = rows < 2 ? 2 : rows;
+  int row = info.dwCursorPosition.Y - screen.origin.Y + 1;
+  int col = info.dwCursorPosition.X - screen.origin.X + 1;
+  screen.cursor = ScreenPos{row < 1 ? 1 : row > screen.height ? screen.height : row,
+                            col < 1 ? 1 : col > screen.width ? screen.width : col};
+}
+
+void ScreenFlush() {
+  if (screen.output == nullptr) return;  // standard output is redirected
+  WriteRun();
+  SetConsoleCursorPosition(screen.output, CellOf(screen.cursor));
+}
+
+void ScreenFinish() { ScreenFlush(); }
+
+int ScreenWidth() { return screen.width; }
+
+void ScreenClear() {
+  screen.run_length = 0;
+  DWORD done;
+  for (int row = 1; row <= screen.height; ++row) {
+    COORD start = CellOf(ScreenPos{row, 1});
+    FillConsoleOutputCharacterA(screen.output, ' ', screen.width, start, &done);
+    FillConsoleOutputAttribute(screen.output, LightGrey, screen.width, start, &done);
+  }
+  screen.cursor = ScreenPos{1, 1};
+  ScreenFlush();
+}
+
+void ScreenPut(char c) {
+  if (c == '\r') {
+    WriteRun();
+    screen.cursor.col = 1;
+  } else if (c == '\n') {
+    LineFeed();
+  } else if (c == '\a') {
+    // Processed output beeps for BEL and leaves the console's cursor where it is.
+    WriteRun();
+    DWORD done;
+    WriteConsoleA(screen.output, "\a", 1, &done, nullptr);
+  } else {
+    Show(c);
+  }
+}
+
+ScreenPos ScreenCursor() { return screen.cursor; }
+
+void ScreenSetCursor(ScreenPos pos) {
+  WriteRun();
+  if (pos.row < 1) pos.row = 1;
+  if (pos.row > screen.height) pos.row = screen.height;
+  if (pos.col < 1) pos.col = 1;
+  if (pos.col > screen.width) pos.col = screen.width;
+  screen.cursor = pos;
+  ScreenFlush();
+}
+
+unsigned ScreenScrolls() { return screen.scrolls; }
