@@ -16,9 +16,17 @@ set(UPDATER_CORE_SOURCES
 )
 set(UPDATER_POSIX_SOURCES
   platform/posix/console.cpp
+  platform/posix/signals.cpp
+  platform/posix/screen.cpp
+  platform/posix/pause.cpp
+  platform/posix/keyboard.cpp
+  platform/posix/redirected_input.cpp
   platform/posix/key_sequences.cpp
   platform/posix/files.cpp
+  platform/posix/drives.cpp
   platform/posix/dos_names.cpp
+  platform/posix/attributes.cpp
+  platform/posix/host_errors.cpp
   platform/posix/process.cpp
 )
 set(UPDATER_DOS_SOURCES

@@ -1,58 +1,19 @@
-// DOS drives on host directories, 8.3 names looked up without regard to case, DOS attributes.
+// 8.3 names, and DOS paths looked up on the host without regard to case.
 #include "dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/msdos_fs.h>
-#include <sys/ioctl.h>
-#include <sys/vfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "drives.h"
 #include "fatal_report.h"
+#include "host_errors.h"
 
 namespace {
-
-// How host failures read as DOS errors; anything else is a failure of the device.
-struct ErrnoRow {
-  int err;
-  int error;
-};
-
-const ErrnoRow ErrnoTable[] = {
-    {ENOENT, ErrorPathNotFound},      {ENOTDIR, ErrorPathNotFound},
-    {ELOOP, ErrorPathNotFound},       {EACCES, ErrorPathFileAccess},
-    {EPERM, ErrorPathFileAccess},     {EEXIST, ErrorPathFileAccess},
-    {EISDIR, ErrorPathFileAccess},    {ETXTBSY, ErrorPathFileAccess},
-    {EBUSY, ErrorPathFileAccess},     {EROFS, ErrorPermissionDenied},
-    {EMFILE, ErrorTooManyFiles},      {ENFILE, ErrorTooManyFiles},
-    {ENOSPC, ErrorDiskFull},          {EDQUOT, ErrorDiskFull},
-    {EFBIG, ErrorDiskFull},           {ENAMETOOLONG, ErrorBadFileName},
-    {EINVAL, ErrorBadFileName},       {ENXIO, ErrorDeviceUnavailable},
-    {ENODEV, ErrorDeviceUnavailable}, {ENOMEDIUM, ErrorDiskNotReady},
-    {EMEDIUMTYPE, ErrorDiskMedia},    {ENOMEM, ErrorOutOfMemory},
-};
-
-std::string RealDirectory(const char* path) {
-  char* real = realpath(path, nullptr);
-  if (real == nullptr) return "";
-  std::string result(real);
-  free(real);
-  struct stat st;
-  if (stat(result.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-  return result;
-}
-
-// Read once, when first needed: the program never changes its working directory.
-const std::string& WorkingDirectory() {
-  static const std::string working_directory = RealDirectory(".");
-  return working_directory;
-}
 
 bool RefusedInName(unsigned char c) {
   return c < 32 || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
@@ -218,58 +179,7 @@ HostPath FindLastName(int dir, const std::string& dir_path, const std::string& d
   return result;
 }
 
-// `*kept` says whether the file system keeps user extended attributes at all; vfat keeps none.
-unsigned XattrAttributes(const std::string& path, bool* kept) {
-  char value[256];
-  ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
-  *kept = n >= 0 || (errno != ENOTSUP && errno != ENOSYS);
-  if (n >= 0 || errno != ERANGE) return n > 0 ? ParseDosAttrib(value, static_cast<size_t>(n)) : 0;
-  std::vector<char> long_value(static_cast<size_t>(
-      std::max<ssize_t>(getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0), 0)));
-  n = getxattr(path.c_str(), "user.DOSATTRIB", long_value.data(), long_value.size());
-  return n > 0 ? ParseDosAttrib(long_value.data(), static_cast<size_t>(n)) : 0;
-}
-
-unsigned FatAttributes(const std::string& path) {
-  struct statfs fs;
-  if (statfs(path.c_str(), &fs) != 0 || fs.f_type != MSDOS_SUPER_MAGIC) return 0;
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  __u32 attributes = 0;
-  if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) attributes = 0;
-  close(fd);
-  return attributes;
-}
-
 }  // namespace
-
-std::string DriveRoot(char drive) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-  if (drive < 'A' || drive > 'Z') return "";
-  std::string variable = std::string("DOSDRIVE_") + drive;
-  const char* mapped = getenv(variable.c_str());
-  if (mapped != nullptr && mapped[0] != 0) return RealDirectory(mapped);
-  return drive == 'C' ? RealDirectory(".") : "";
-}
-
-bool DriveCurrentDirectory(char drive, std::string* out) {
-  out->clear();
-  if (DriveBase(drive) == ".") return true;  // the working directory is C:'s root
-  std::string root = DriveRoot(drive);
-  if (root.empty()) return false;
-  if (drive != 'C' && drive != 'c') return true;
-  const std::string& cwd = WorkingDirectory();
-  std::string prefix = root == "/" ? root : root + "/";
-  if (cwd.compare(0, prefix.size(), prefix) != 0) return true;
-  std::string below = cwd.substr(prefix.size()) + "/";
-  for (size_t from = 0, slash; (slash = below.find('/', from)) != std::string::npos;
-       from = slash + 1) {
-    std::string name = below.substr(from, slash - from);
-    if (!IsDosName(name)) return false;
-    *out += (out->empty() ? "" : "\\") + DosSpelling(name);
-  }
-  return true;
-}
 
 bool IsDosName(const std::string& name) {
   size_t dot = name.find('.');
@@ -298,15 +208,6 @@ int ListDosNames(const std::string& dir, std::vector<std::string>* names) {
   closedir(d);
   std::sort(names->begin(), names->end());
   return err;
-}
-
-std::string DriveBase(char drive) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-  if (drive < 'A' || drive > 'Z') return "";
-  std::string variable = std::string("DOSDRIVE_") + drive;
-  const char* mapped = getenv(variable.c_str());
-  if (mapped != nullptr && mapped[0] != 0) return mapped;
-  return drive == 'C' ? "." : "";
 }
 
 HostPath ResolveDosDirectory(const std::string& dos_path) {
@@ -342,47 +243,4 @@ HostPath ResolveDosPath(const char* dos_path) {
   result = FindLastName(dir, result.path, names.back(), exact);
   close(dir);
   return result;
-}
-
-// Only a file system without extended attributes can be vfat: its attributes are asked for there.
-unsigned DosAttributes(const std::string& host_path, const struct stat& st) {
-  bool kept;
-  unsigned attributes = XattrAttributes(host_path, &kept);
-  if (!kept) attributes |= FatAttributes(host_path);
-  attributes &= DosReadOnly | DosHidden | DosSystem;
-  if (S_ISDIR(st.st_mode)) return attributes | DosDirectory;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= DosReadOnly;
-  return attributes;
-}
-
-unsigned ParseDosAttrib(const char* text, size_t length) {
-  size_t i = 0;
-  while (i < length && text[i] == ' ') ++i;
-  unsigned base = 10;
-  if (i + 1 < length && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  unsigned value = 0;
-  for (; i < length && value < 0x10000; ++i) {
-    char c = text[i];
-    int digit = c >= '0' && c <= '9'                 ? c - '0'
-                : base == 16 && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                : base == 16 && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-    if (digit < 0) break;
-    value = value * base + static_cast<unsigned>(digit);
-  }
-  return value;
-}
-
-int DosErrorOf(int err) {
-  for (const ErrnoRow& row : ErrnoTable)
-    if (row.err == err) return row.error;
-  return ErrorDeviceIo;
-}
-
-bool IsDriveFailure(int error) {
-  return error == ErrorDeviceIo || error == ErrorDeviceUnavailable || error == ErrorDiskNotReady ||
-         error == ErrorDiskMedia || error == ErrorDeviceFault;
 }

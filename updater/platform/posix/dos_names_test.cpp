@@ -1,5 +1,8 @@
 // DOS drives, names and attributes over real host directories and files.
+#include "attributes.h"
 #include "dos_names.h"
+#include "drives.h"
+#include "host_errors.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "fatal_report.h"
+#include "attributes.h"
 #include "dos_names.h"
+#include "drives.h"
+#include "host_errors.h"
 #include "platform/files.h"
 
 namespace {

@@ -1,0 +1,78 @@
+// The pause on a terminal: one wait that new keyboard bytes, a Ctrl-Break and the end of its time
+// all cut short; nothing is read.
+#include <poll.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console.h"
+#include "terminal.h"
+
+namespace {
+
+timespec PauseEnd(unsigned seconds) {
+  timespec end;
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  end.tv_sec += seconds;
+  return end;
+}
+
+// Rounded up, so that a pause never ends early.
+long MillisecondsUntil(const timespec& end) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  long ns = (end.tv_sec - now.tv_sec) * 1000000000L + (end.tv_nsec - now.tv_nsec);
+  return ns <= 0 ? 0 : (ns + 999999) / 1000000;
+}
+
+// An epoll set that wakes for keyboard bytes that arrive from now on; -1 when there is none.
+int WatchNewKeys() {
+  int watch = epoll_create1(EPOLL_CLOEXEC);
+  epoll_event event{};
+  event.events = EPOLLIN | EPOLLET;
+  if (watch >= 0 && epoll_ctl(watch, EPOLL_CTL_ADD, 0, &event) == 0) {
+    epoll_wait(watch, &event, 1, 0);  // the edge of what already waits
+    return watch;
+  }
+  if (watch >= 0) close(watch);
+  return -1;
+}
+
+// One wait of at most `ms` with SIGINT let in: for new keys, or a plain sleep without a keyboard.
+// True when a key ended it. A hang-up is no key, and edge-triggered it is reported only once.
+bool KeyEndedWait(int keys, long ms, const sigset_t* unblocked) {
+  int got;
+  if (keys >= 0) {
+    epoll_event event;
+    got = epoll_pwait(keys, &event, 1, static_cast<int>(ms), unblocked);
+    if (got > 0) return (event.events & (EPOLLHUP | EPOLLERR)) == 0;
+  } else {
+    timespec wait{ms / 1000, (ms % 1000) * 1000000L};
+    got = ppoll(nullptr, 0, &wait, unblocked);
+  }
+  return got < 0 && errno != EINTR;  // a wait that cannot be made at all ends the pause
+}
+
+}  // namespace
+
+// Edge-triggered, the terminal reports only bytes that arrive after the pause began (and a
+// hang-up once), so keys typed before it neither end it nor get taken.
+void Pause(unsigned seconds) {
+  Flush();
+  LatchBreaksFromNow();
+  bool broke_before = BreakLatched();
+  int keys = terminal.stdin_tty ? WatchNewKeys() : -1;
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGINT);
+  sigprocmask(SIG_BLOCK, &blocked, &previous);
+  timespec end = PauseEnd(seconds);
+  for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakLatched() && !broke_before);) {
+    if (KeyEndedWait(keys, left, &previous)) break;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  if (keys >= 0) close(keys);
+}
