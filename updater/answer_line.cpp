@@ -1,7 +1,7 @@
 // The answer line on the console: key groups from the buffer, echo after the prompt, the bell.
 #include "answer_line.h"
 
-#include "console.h"
+#include "console_output.h"
 #include "fatal_report.h"
 #include "platform/console.h"
 

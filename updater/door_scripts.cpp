@@ -1,7 +1,7 @@
 // Composes the door loop and the seven upload scripts; only the door loop depends on the directory.
 #include "door_scripts.h"
 
-const Text LineBreak = {"\r\n", 2};
+#include "text_builder.h"
 
 namespace {
 

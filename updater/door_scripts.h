@@ -2,9 +2,6 @@
 #pragma once
 #include "text.h"
 
-// CR LF: joins script lines and ends every line written.
-extern const Text LineBreak;
-
 struct DoorScript {
   Text FileName;
   Text FullPath;

@@ -1,7 +1,7 @@
 // The fatal error report, the break report and the closing that both share.
 #include "fatal_report.h"
 
-#include "console.h"
+#include "console_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"

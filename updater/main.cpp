@@ -1,5 +1,5 @@
 // updater: writes the door scripts of the game suite into the directory that DROMIKA names.
-#include "console.h"
+#include "console_output.h"
 #include "door_scripts.h"
 #include "game_directory.h"
 #include "platform/console.h"

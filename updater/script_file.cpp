@@ -21,12 +21,12 @@ NOINLINE void Flush(FileBuffer& file) {
   size_t written = 0;
   if (!file.cut) {
     file.cut = true;
-    int result = WriteFile(file.handle, file.bytes, 0, &written);
+    int result = WriteToFile(file.handle, file.bytes, 0, &written);
     if (result != 0) RaiseFatalError(result, where);
   }
   size_t count = file.held;
   file.held = 0;
-  int result = WriteFile(file.handle, file.bytes, count, &written);
+  int result = WriteToFile(file.handle, file.bytes, count, &written);
   if (result != 0) RaiseFatalError(result, where);
   if (written < count) RaiseFatalError(ErrorDiskFull, where);
 }

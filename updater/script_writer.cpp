@@ -3,11 +3,12 @@
 
 #include "answer_field.h"
 #include "answer_line.h"
-#include "console.h"
+#include "console_output.h"
 #include "fatal_report.h"
 #include "platform/files.h"
 #include "qualify_path.h"
 #include "script_file.h"
+#include "text_builder.h"
 
 namespace {
 

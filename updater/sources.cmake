@@ -2,8 +2,9 @@
 # Linux build and the DOS and Windows sub-projects all take them from here.
 set(UPDATER_CORE_SOURCES
   text.cpp
+  text_builder.cpp
   fatal_report.cpp
-  console.cpp
+  console_output.cpp
   environment.cpp
   game_directory.cpp
   door_scripts.cpp

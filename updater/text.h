@@ -1,4 +1,4 @@
-// Text values: views into one arena of string space, filled by a single open builder at a time.
+// Text values: views into one arena of string space.
 #pragma once
 #include <cstddef>
 
@@ -10,6 +10,9 @@ struct Text {
   size_t length;
 };
 
+// CR LF: script lines are joined with it, and every line on the console or in a file ends with it.
+extern const Text LineBreak;
+
 // The string space: texts are laid end to end from `base`; `used` is the top.
 struct TextSpace {
   char* base;
@@ -17,22 +20,7 @@ struct TextSpace {
   size_t used;
 };
 
-// A text being composed at the top of the space.
-struct TextBuilder {
-  TextSpace* space;
-  char* start;
-  size_t length;
-};
-
 Text TextOf(const char* nul_terminated);
-
-TextBuilder BeginText(TextSpace& space);
-// Grow the text; "Illegal function call" past TextLimit, "Out of string space" when the space is
-// full.
-void Append(TextBuilder& builder, const char* bytes, size_t count);
-void AppendText(TextBuilder& builder, Text text);
-void AppendChar(TextBuilder& builder, char c);
-Text EndText(TextBuilder& builder);
 
 // Scratch texts are given back by resetting the top to a mark taken before them.
 size_t MarkSpace(const TextSpace& space);

@@ -21,7 +21,7 @@ int OpenForWrite(const char* path, FileHandle* handle);
 // Creates the file empty with ordinary attributes and opens it for writing.
 int CreateForWrite(const char* path, FileHandle* handle);
 // Writes at the file position; a count of 0 cuts the file there.
-int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* written);
+int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written);
 int CloseFile(FileHandle handle);
 // Closes whatever the program still holds open, ignoring failures.
 void CloseAllFiles();

@@ -120,7 +120,7 @@ int CreateForWrite(const char* path, FileHandle* handle) {
   return Opened(FileCall(0x3C00, path, 0, 0), StepCreate, handle);
 }
 
-int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
+int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
   do {
     uint16_t piece = count > 0xFFF0 ? 0xFFF0 : static_cast<uint16_t>(count);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "dos_call.h"
 #include "platform/process.h"
+#include "text_builder.h"
 
 namespace {
 

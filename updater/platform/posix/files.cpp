@@ -195,7 +195,7 @@ int CreateForWrite(const char* path, FileHandle* handle) {
 
 // Bytes that did not fit (a full disk, the file-size limit) show in `written`; the caller
 // reports them as "Disk full".
-int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
+int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosErrorOf(EBADF);

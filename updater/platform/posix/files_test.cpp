@@ -30,7 +30,7 @@ class HostFiles : public ScratchTree {
 
   void Write(FileHandle handle, const std::string& bytes) {
     size_t written = 0;
-    EXPECT_EQ(WriteFile(handle, bytes.data(), bytes.size(), &written), 0);
+    EXPECT_EQ(WriteToFile(handle, bytes.data(), bytes.size(), &written), 0);
     EXPECT_EQ(written, bytes.size());
   }
 };
@@ -106,7 +106,7 @@ TEST_F(HostFiles, OpeningKeepsTheBytesUntilTheyAreCut) {
   Write(handle, "NEW");
   EXPECT_EQ(Contents(path), "NEW contents");
   size_t written = 99;
-  EXPECT_EQ(WriteFile(handle, "", 0, &written), 0);
+  EXPECT_EQ(WriteToFile(handle, "", 0, &written), 0);
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(Contents(path), "NEW") << "a write of nothing cuts at the file position";
   EXPECT_EQ(CloseFile(handle), 0);
@@ -118,7 +118,7 @@ TEST_F(HostFiles, AHiddenFileIsOpenedAndStaysHidden) {
   if (!SetDosAttrib(path, "0x2")) GTEST_SKIP() << "no user extended attributes here";
   FileHandle handle = Open("C:\\DOORS\\RUNGAMES.BAT");
   size_t written = 0;
-  EXPECT_EQ(WriteFile(handle, "", 0, &written), 0);
+  EXPECT_EQ(WriteToFile(handle, "", 0, &written), 0);
   Write(handle, "new");
   EXPECT_EQ(CloseFile(handle), 0);
   EXPECT_EQ(Contents(path), "new");
@@ -246,9 +246,9 @@ TEST_F(HostFiles, AWritePastTheFileSizeLimitComesBackShort) {
     if (CreateForWrite("C:\\DOORS\\RUNGAMES.BAT", &handle) != 0) return 201;
     std::string bytes(512, 'x');
     size_t written = 0;
-    if (WriteFile(handle, bytes.data(), bytes.size(), &written) != 0) return 202;
+    if (WriteToFile(handle, bytes.data(), bytes.size(), &written) != 0) return 202;
     size_t more = 0;
-    if (WriteFile(handle, bytes.data(), bytes.size(), &more) != 0 || more != 0) return 203;
+    if (WriteToFile(handle, bytes.data(), bytes.size(), &more) != 0 || more != 0) return 203;
     return static_cast<int>(written);
   });
   EXPECT_EQ(stored, 100);
@@ -299,7 +299,7 @@ TEST_F(HostFiles, AFullDiskStoresWhatFits) {
     if (CreateForWrite("D:\\RUNGAMES.BAT", &handle) != 0) return 201;
     std::string bytes(64 * 1024, 'x');
     size_t written = 0;
-    int error = WriteFile(handle, bytes.data(), bytes.size(), &written);
+    int error = WriteToFile(handle, bytes.data(), bytes.size(), &written);
     if (error != 0) return 202;
     return written > 0 && written < bytes.size() ? 0 : 203;
   });

@@ -8,6 +8,7 @@
 #include "environment.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "text_builder.h"
 
 extern "C" char** environ;
 // The linker's mark at the first byte of the program image.

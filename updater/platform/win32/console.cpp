@@ -135,7 +135,7 @@ void StdoutWrite(const char* bytes, size_t count) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   while (count > 0) {
     DWORD written = 0;
-    if (::WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
+    if (WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
         written == 0)
       return;
     bytes += written;

@@ -110,13 +110,13 @@ int CreateForWrite(const char* path, FileHandle* handle) {
 }
 
 // A count of 0 cuts the file at its position, as a DOS write of zero bytes does.
-int WriteFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
+int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
   HANDLE file = HandleOf(handle);
   if (count == 0) return SetEndOfFile(file) != 0 ? 0 : Failure(Win32Write);
   while (count > 0) {
     DWORD piece = count > 0x10000 ? 0x10000 : static_cast<DWORD>(count), done = 0;
-    if (::WriteFile(file, bytes + *written, piece, &done, nullptr) == 0) return Failure(Win32Write);
+    if (WriteFile(file, bytes + *written, piece, &done, nullptr) == 0) return Failure(Win32Write);
     *written += done;
     count -= done;
     if (done < piece) return 0;

@@ -4,6 +4,7 @@
 #include "environment.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "text_builder.h"
 
 // The linker's mark at the start of the program image.
 extern "C" IMAGE_DOS_HEADER __ImageBase;

@@ -1,7 +1,6 @@
 // Console operations on top of the platform's screen and standard output.
-#include "console.h"
+#include "console_output.h"
 
-#include "door_scripts.h"
 #include "platform/console.h"
 
 void WriteChars(const char* bytes, size_t count) {
