@@ -1,6 +1,9 @@
-# Release: `cmake --install` of the Linux programs and their manual pages, the benchmark programs,
-# and the DOS distribution archive that BBS file areas take. Included after every target.
+# Release: what `cmake --install` puts in place (the Linux programs, stripped, and their manual
+# pages), the tests of that and of the Debian package, the benchmark programs, and the DOS and
+# Windows distribution archives that BBS file areas take. Included after every target.
 set(RELEASE_PYTHON /usr/bin/python3)
+# Installed stripped, as `cmake --install --strip` would; the build tree keeps its debug symbols.
+install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS updater quitno RUNTIME DESTINATION bin)
 install(FILES docs/updater.1 docs/quitno.1 DESTINATION share/man/man1)
 

@@ -120,7 +120,14 @@ class InstallTest(unittest.TestCase):
             for name in ("updater", "quitno"):
                 installed = os.path.join(prefix, "bin", name)
                 self.assertTrue(os.access(installed, os.X_OK), installed)
-                self.assertTrue(filecmp.cmp(installed, os.path.join(build, name), shallow=False))
+                # The program as built, stripped of its symbols and debug information.
+                stripped = os.path.join(prefix, f"{name}.stripped")
+                subprocess.run(["strip", "-o", stripped, os.path.join(build, name)], check=True)
+                self.assertTrue(filecmp.cmp(installed, stripped, shallow=False), installed)
+                sections = subprocess.run(["readelf", "-S", "-W", installed], check=True,
+                                          capture_output=True, text=True).stdout
+                self.assertNotIn(".symtab", sections)
+                self.assertNotIn(".debug_info", sections)
                 page = os.path.join(prefix, "share", "man", "man1", f"{name}.1")
                 self.assertTrue(filecmp.cmp(page, os.path.join(ROOT, "docs", f"{name}.1"),
                                             shallow=False), page)
