@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,99 +21,53 @@ struct Table {
   }
 };
 
-std::string DoorLoop(const std::string& d) {
-  const char* lines[] = {"@ECHO OFF",
-                         "",
-                         nullptr,
-                         "",
-                         ":START",
-                         "",
-                         "DORVAN NODE=%1",
-                         "",
-                         "IF ERRORLEVEL 99 GOTO BYE",
-                         "IF ERRORLEVEL 8 GOTO END",
-                         "IF ERRORLEVEL 5 GOTO TIRKA",
-                         "IF ERRORLEVEL 4 GOTO MUFE",
-                         "IF ERRORLEVEL 3 GOTO CRAPS",
-                         "IF ERRORLEVEL 2 GOTO BLACKJACK",
-                         "IF ERRORLEVEL 1 GOTO GASTU",
-                         "",
-                         "GOTO END",
-                         "",
-                         ":TIRKA",
-                         "TIRKA NODE=%1 FAST",
-                         "GOTO START",
-                         "",
-                         ":MUFE",
-                         "MUFE NODE=%1 FAST",
-                         "GOTO START",
-                         "",
-                         ":CRAPS",
-                         "ZANTIRO NODE=%1 FAST",
-                         "GOTO START",
-                         "",
-                         ":BLACKJACK",
-                         "PELMO NODE=%1 FAST",
-                         "GOTO START",
-                         "",
-                         ":GASTU",
-                         "GASTU NODE=%1 FAST",
-                         "GOTO START",
-                         "",
-                         ":BYE",
-                         "REM Set this error level to 62 for GAP BBS or 1 for Wildcat",
-                         "REM to prevent 'LOST CARRIER' from showing up in the Caller Log...",
-                         "QUITNO 62",
-                         "",
-                         ":END"};
-  std::string out;
-  for (const char* line : lines)
-    out += (line ? std::string(line) : "IF EXIST " + d + "MINSLEFT.%1 DEL " + d + "MINSLEFT.%1") +
-           "\r\n";
-  return out;
+const char* const kNames[ScriptCount] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
+                                         "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
+
+// A file of the end-to-end suites' expected scripts: golden/empty for an empty game directory,
+// golden/doors for C:\DOORS\.
+std::string Golden(const char* which, const char* name) {
+  std::ifstream file(std::string(GOLDEN_DIR) + "/" + which + "/" + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
 }
 
-const char* const kParams =
-    "REM Passed Parameters: %1=PORT %2=USERBAUD %3=FILELIST %4=NODE %5=IRQ %6=BASE\r\n";
+// Only line 3 of the door loop holds the game directory, twice.
+std::string Expected(const std::string& d, int index) {
+  std::string bytes = Golden("empty", kNames[index]);
+  if (index > 0) return bytes;
+  const std::string bare = "IF EXIST MINSLEFT.%1 DEL MINSLEFT.%1\r\n";
+  size_t at = bytes.find(bare);
+  EXPECT_NE(at, std::string::npos);
+  if (at == std::string::npos) return bytes;
+  return bytes.replace(at, bare.size(), "IF EXIST " + d + "MINSLEFT.%1 DEL " + d + "MINSLEFT.%1\r\n");
+}
 
-struct Upload {
-  const char* name;
-  const char* title;
-  const char* command;
-  size_t size;
-};
-
-const Upload kUploads[] = {
-    {"EXTR1.BAT", "REM Xmodem 1K Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rx -k %3", 161},
-    {"EXTRF.BAT", "REM Xmodem1K-G Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rx -k -g %3",
-     165},
-    {"EXTRG.BAT", "REM Y-modem G", "DSZ portx %6,%5 ha both estimate 0 %2 rb -k -g %3", 156},
-    {"EXTRH.BAT", "REM HSLINK", "HSLINK -PI%5 -PB$%6 -E%2 -NU %3", 135},
-    {"EXTRX.BAT", "REM Xmodem Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rx %3", 155},
-    {"EXTRY.BAT", "REM Ymodem Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rb -k %3", 158},
-    {"EXTRZ.BAT", "REM Zmodem Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rz -m -r %3", 161},
-};
+TEST(Golden, TheDoorsFilesAreTheEmptyOnesWithTheDirectoryInLine3) {
+  for (int i = 0; i < ScriptCount; ++i)
+    EXPECT_EQ(Golden("doors", kNames[i]), Expected("C:\\DOORS\\", i)) << kNames[i];
+}
 
 class ScriptsFor : public testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptsFor, ComposeExactBytes) {
   const std::string& d = GetParam();
   Table t(d);
-  const DoorScript& loop = t.table.entry[0];
-  EXPECT_EQ(Str(loop.FileName), "RUNGAMES.BAT");
-  EXPECT_EQ(Str(loop.FullPath), d + "RUNGAMES.BAT");
-  EXPECT_EQ(Str(loop.FileBytes), DoorLoop(d));
-  EXPECT_EQ(loop.FileBytes.length, 659 + 2 * d.size());
-  EXPECT_EQ(Str(loop.Content) + "\r\n", Str(loop.FileBytes));
-  for (int i = 1; i < ScriptCount; ++i) {
-    const Upload& u = kUploads[i - 1];
+  for (int i = 0; i < ScriptCount; ++i) {
     const DoorScript& s = t.table.entry[i];
-    EXPECT_EQ(Str(s.FileName), u.name);
-    EXPECT_EQ(Str(s.FullPath), d + u.name);
-    EXPECT_EQ(Str(s.FileBytes),
-              std::string("@ECHO OFF\r\n") + u.title + "\r\n" + kParams + u.command + "\r\n");
-    EXPECT_EQ(s.FileBytes.length, u.size) << u.name;
+    EXPECT_EQ(Str(s.FileName), kNames[i]);
+    EXPECT_EQ(Str(s.FullPath), d + kNames[i]);
+    EXPECT_EQ(Str(s.FileBytes), Expected(d, i)) << kNames[i];
+    EXPECT_EQ(Str(s.Content) + "\r\n", Str(s.FileBytes));
   }
+  EXPECT_EQ(t.table.entry[0].FileBytes.length, 659 + 2 * d.size());
+}
+
+TEST(UploadScripts, SizesOfTheirFiles) {
+  const size_t sizes[ScriptCount] = {659, 161, 165, 156, 135, 155, 158, 161};
+  Table t("");
+  for (int i = 0; i < ScriptCount; ++i) EXPECT_EQ(t.table.entry[i].FileBytes.length, sizes[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameDirectories, ScriptsFor,

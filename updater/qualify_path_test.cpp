@@ -1,18 +1,21 @@
-// Path qualification with C: current and \BBS as its current directory.
+// Path qualification: the rules with C: current and \BBS as its current directory, and the
+// drives of the platform.
 #include "qualify_path.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "fatal_report.h"
 
 namespace {
 
-// Qualifies as QualifyPath does, with drives C: (current directory BBS) and D: (root) only.
+// Forms the path as QualifyPath does, for drive C: (current directory BBS) or D: (root).
 int Qualify(const std::string& path, std::string* out) {
   DriveChoice choice = ChooseDrive(Text{path.data(), path.size()}, 'C');
-  if (choice.drive != 'C' && choice.drive != 'D') return ErrorDeviceUnavailable;
   char buffer[1024];
   size_t length = 0;
   int error = FormQualifiedPath(choice.drive, TextOf(choice.drive == 'C' ? "BBS" : ""), choice.rest,
@@ -36,7 +39,6 @@ const PathCase kPaths[] = {
     {"C:\\LONGDIRECTORY\\EXTRH.BAT", "C:\\LONGDIRE.CTO\\EXTRH.BAT"},
     {"C:\\..\\EXTRG.BAT", "Bad file name"},
     {"C:\\DOORS;OLD\\EXTRY.BAT", "Bad file name"},
-    {"Q:\\DOORS\\EXTRF.BAT", "Device unavailable"},
     // Separators, dots and names.
     {"d:/doors/EXTR1.BAT", "D:\\DOORS\\EXTR1.BAT"},
     {"\\DOORS\\.\\EXTR1.BAT", "C:\\DOORS\\EXTR1.BAT"},
@@ -98,6 +100,53 @@ TEST(QualifyPath, SmallWorkSpaceIsOutOfStringSpace) {
   EXPECT_EQ(FormQualifiedPath('C', TextOf(""), TextOf("\\DOORS\\EXTR1.BAT"), buffer, sizeof buffer,
                               &length),
             ErrorOutOfStringSpace);
+}
+
+// QualifyPath with the platform's drives, in a child whose standard output is a pipe: what it
+// wrote (the qualified path, or the fatal report) and its exit code.
+struct Outcome {
+  std::string output;
+  int exit_code;
+};
+
+Outcome QualifyInChild(const char* path) {
+  int out[2];
+  if (pipe(out) != 0) return Outcome{"", -1};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    static char bytes[4096];
+    TextSpace space{bytes, sizeof bytes, 0};
+    Text qualified = QualifyPath(space, TextOf(path));
+    if (write(1, qualified.data, qualified.length) < 0) _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string output;
+  char chunk[256];
+  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) output.append(chunk, n);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return Outcome{output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A drive letter that names no drive ends the run at the statement that qualified the path.
+TEST(QualifyPath, ADriveThatDoesNotExistIsDeviceUnavailable) {
+  char root[] = "/tmp/qualify-XXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  unsetenv("DOSDRIVE_Q");
+  Outcome missing = QualifyInChild("Q:\\DOORS\\EXTRF.BAT");
+  EXPECT_EQ(missing.exit_code, 255);
+  EXPECT_NE(missing.output.find("Device unavailable in module UPDATER  at address "),
+            std::string::npos)
+      << missing.output;
+  setenv("DOSDRIVE_Q", root, 1);
+  Outcome mapped = QualifyInChild("q:\\doors\\EXTRF.BAT");
+  unsetenv("DOSDRIVE_Q");
+  rmdir(root);
+  EXPECT_EQ(mapped.exit_code, 0);
+  EXPECT_EQ(mapped.output, "Q:\\DOORS\\EXTRF.BAT");
 }
 
 }  // namespace

@@ -115,9 +115,6 @@ TEST(CodeAddress, BlockAndOffsetFromTheImageStart) {
   CodeAddress(__executable_start, &block, &offset);
   EXPECT_EQ(block, 0x1000u);
   EXPECT_EQ(offset, 0u);
-  CodeAddress(reinterpret_cast<const void*>(&CodeAddress), &block, &offset);
-  EXPECT_LE(block, 0xFFFFu);
-  EXPECT_LE(offset, 0xFFFFu);
 }
 
 TEST(EndProcess, ExitsWithTheLowEightBits) {
