@@ -276,6 +276,12 @@ class Case(unittest.TestCase):
         self.doors = self.root / "DOORS"
         self.doors.mkdir()
 
+    def fresh(self):
+        """A new directory for the next row of a table: the last row's clean-ups run first, so
+        that terminals, mounts and directories do not pile up until the test ends."""
+        self.doCleanups()
+        self.setUp()
+
     def env(self, dromika="C:\\DOORS\\", **extra):
         values = {} if dromika is None else {"DROMIKA": dromika}
         values.update(extra)

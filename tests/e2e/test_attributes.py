@@ -71,7 +71,7 @@ class Attributes(h.Case):
     def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
         for bits in (0x2, 0x4, 0x6, 0x22):
             with self.subTest(attributes=hex(bits)):
-                self.setUp()
+                self.fresh()
                 path = self.doors / "RUNGAMES.BAT"
                 self.old_file(path)
                 set_attributes(path, bits)

@@ -67,7 +67,7 @@ class PathAsComposed(h.Case):
     def test_question_shows_the_path_as_composed_not_as_qualified(self):
         for dromika in ("c:\\doors\\", "C:\\GAMES\\..\\DOORS\\", "C:/DOORS\\", "DOORS\\"):
             with self.subTest(dromika=dromika):
-                self.setUp()
+                self.fresh()
                 before = self.old_file(self.doors / "RUNGAMES.BAT")
                 term = self.terminal(dromika)
                 self.announced(term)
@@ -127,7 +127,7 @@ class AnswerTable(h.Case):
     def test_answers(self):
         for typed, kept in self.CASES:
             with self.subTest(typed=typed):
-                self.setUp()
+                self.fresh()
                 self.check_answer(typed, kept)
 
     def check_answer(self, typed, kept):
@@ -162,7 +162,7 @@ class RedoFromStart(h.Case):
     def test_refused_lines_ask_again(self):
         for lines, kept in self.CASES:
             with self.subTest(lines=lines):
-                self.setUp()
+                self.fresh()
                 self.check_redo(lines, kept)
 
     def check_redo(self, lines, kept):

@@ -52,7 +52,7 @@ class GameDirectories(Tree):
     def test_game_directory_values(self):
         for dromika, where, game_directory in self.CASES:
             with self.subTest(dromika=dromika):
-                self.setUp()
+                self.fresh()
                 (self.root / where).mkdir(exist_ok=True)
                 self.run_silent(dromika)
                 self.assert_only_in(self.root / where, game_directory)
@@ -94,7 +94,7 @@ class DriveMapping(Tree):
             ("NOTES", "BBS"),
         ]:
             with self.subTest(dromika=dromika):
-                self.setUp()
+                self.fresh()
                 croot = self.root / "croot"
                 for sub in ("BBS/DOORS", "DOORS"):
                     (croot / sub).mkdir(parents=True)

@@ -68,7 +68,7 @@ class LineEditor(h.Case):
     def test_keys(self):
         for name, keys, shown, kept, bells in self.CASES:
             with self.subTest(name):
-                self.setUp()
+                self.fresh()
                 self.check_keys(keys, shown, kept, bells)
 
     def type_keys(self, term, keys):

@@ -122,7 +122,7 @@ class InputBytes(h.Case):
     def test_bytes_mean_keys(self):
         for data, kept in self.CASES:
             with self.subTest(data=data[:40]):
-                self.setUp()
+                self.fresh()
                 before = self.old_file(self.doors / "RUNGAMES.BAT")
                 code, out = h.run_redirected(self.root, self.env(), data)
                 self.assertEqual(code, 0, out)

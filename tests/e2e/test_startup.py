@@ -28,7 +28,7 @@ class MissingVariable(h.Case):
     def test_report_and_nothing_touched(self):
         for name, entries in self.CASES:
             with self.subTest(name):
-                self.setUp()
+                self.fresh()
                 self.check_report(entries)
 
     def check_report(self, entries):
@@ -174,7 +174,7 @@ class Arguments(h.Case):
     def test_arguments_change_nothing(self):
         for args in (["/Y"], ["C:\\ELSEWHERE\\", "--help", "-n"], ["N"]):
             with self.subTest(args=args):
-                self.setUp()
+                self.fresh()
                 before = self.old_file(self.doors / "RUNGAMES.BAT")
                 term = self.terminal(args=args)
                 self.announced(term)
@@ -211,7 +211,7 @@ class EnvironmentEntries(h.Case):
     def test_first_entry_named_exactly_dromika(self):
         for entries, target in self.CASES:
             with self.subTest(entries=entries):
-                self.setUp()
+                self.fresh()
                 for name in ("WRONG", "OTHER"):
                     (self.root / name).mkdir()
                 proc = subprocess.run(

@@ -194,7 +194,7 @@ class Signals(f.FaultCase):
     def test_terminal_restored_after_terminate_and_hangup(self):
         for sig in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=sig.name):
-                self.setUp()
+                self.fresh()
                 before = self.old_file(self.doors / "RUNGAMES.BAT")
                 term = self.terminal()
                 self.announced(term)

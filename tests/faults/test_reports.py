@@ -74,7 +74,7 @@ class PathRefusals(f.FaultCase):
     def test_refused_game_directories(self):
         for dromika, message in self.CASES:
             with self.subTest(dromika=dromika):
-                self.setUp()
+                self.fresh()
                 # DOORS and LONGDIRE.CTO are directories (C:\LONGDIRE\ names neither), NOTADIR
                 # is a file.
                 (self.root / "LONGDIRE.CTO").mkdir()
@@ -112,7 +112,7 @@ class WorkingDirectoryWithALongName(f.FaultCase):
     def test_absolute_and_relative_game_directories(self):
         for dromika, where, message in self.CASES:
             with self.subTest(dromika=dromika):
-                self.setUp()
+                self.fresh()
                 croot = self.root / "C"
                 cwd = croot / "LongDirectoryName"
                 for sub in ("DOORS", "LongDirectoryName/DOORS"):
@@ -213,7 +213,7 @@ class FileFailures(f.FaultCase):
     def test_62_input_ends_before_the_answer(self):
         for stdin in (b"", b"y", b"  n"):
             with self.subTest(stdin=stdin):
-                self.setUp()
+                self.fresh()
                 path = self.doors / "RUNGAMES.BAT"
                 before = self.old_file(path)
                 code, out = f.run(self.root, self.env(), stdin)
@@ -230,7 +230,7 @@ class FileFailures(f.FaultCase):
         # /dev/zero gives 00h bytes for ever; from a device that is the end, as EOF is.
         for device in ("/dev/null", "/dev/zero"):
             with self.subTest(device=device):
-                self.setUp()
+                self.fresh()
                 path = self.doors / "RUNGAMES.BAT"
                 before = self.old_file(path)
                 code, out = f.run(self.root, self.env(), device, timeout=10)
@@ -299,7 +299,7 @@ class FileFailures(f.FaultCase):
 
 class Addresses(f.FaultCase):
     def address(self, dromika, stdin=None, preexec=None, setup=None):
-        self.setUp()
+        self.fresh()
         if setup:
             setup()
         code, out = f.run(self.root, self.env(dromika), stdin, preexec)

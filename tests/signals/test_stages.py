@@ -38,7 +38,7 @@ class DuringThePause(StageCase):
     def test_terminate_and_hang_up_end_it_before_any_file(self):
         for number in ENDS:
             with self.subTest(signal=number.name):
-                self.setUp()
+                self.fresh()
                 term = self.start(number)
                 self.assert_ended_by(term, number)
                 self.assertEqual(term.rows(), [ANNOUNCEMENT] + [""] * 24, term.dump())
@@ -61,7 +61,7 @@ class DuringThePause(StageCase):
     def test_terminate_and_hang_up_during_the_missing_variable_report(self):
         for number in ENDS:
             with self.subTest(signal=number.name):
-                self.setUp()
+                self.fresh()
                 term = self.terminal(None)
                 term.wait_for(lambda t: t.rows()[2] == h.MISSING_REPORT[2])
                 self.send_while_raw(term, number)
@@ -85,7 +85,7 @@ class WhileAQuestionWaits(StageCase):
     def test_terminate_and_hang_up_leave_the_question_unanswered(self):
         for number in ENDS:
             with self.subTest(signal=number.name):
-                self.setUp()
+                self.fresh()
                 term = self.start(number)
                 self.assert_ended_by(term, number)
                 self.assertEqual(term.rows()[:5], asked("C:\\DOORS\\EXTRH.BAT", "y") + [""])
@@ -113,7 +113,7 @@ class WhileAScriptIsWritten(StageCase):
         for held in ("RUNGAMES.BAT", "EXTRG.BAT"):
             for number in ENDS:
                 with self.subTest(held=held, signal=number.name):
-                    self.setUp()
+                    self.fresh()
                     term, drive = self.start(held, number, existing=("EXTRY.BAT",))
                     self.assert_ended_by(term, number)
                     self.assertEqual(term.rows(), [ANNOUNCEMENT] + [""] * 24, term.dump())
@@ -144,7 +144,7 @@ class AtTheClosingKeyWait(StageCase):
         for report, (dromika, typed, shown) in reports.items():
             for number in ENDS:
                 with self.subTest(report=report, signal=number.name):
-                    self.setUp()
+                    self.fresh()
                     kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
                     term = self.terminal(dromika)
                     self.announced(term)
@@ -163,7 +163,7 @@ class IgnoredSignals(StageCase):
     def test_ignored_hang_up_and_interrupt_change_nothing(self):
         for number in (signal.SIGHUP, signal.SIGINT):
             with self.subTest(signal=number.name):
-                self.setUp()
+                self.fresh()
                 self.old_file(self.doors / "EXTRH.BAT")
                 term = self.terminal(ignored=(number,))
                 self.announced(term)

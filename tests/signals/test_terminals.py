@@ -63,7 +63,7 @@ class SmallAndOddTerminals(s.SignalCase):
     def test_the_whole_dialogue(self):
         for name, rows, cols, term_name, screen in self.CASES:
             with self.subTest(name):
-                self.setUp()
+                self.fresh()
                 self.check_dialogue(rows, cols, term_name, screen)
 
     def env_with(self, term_name):
