@@ -7,15 +7,17 @@
 
 namespace {
 
-// The program's name ends at the first blank or tab, or at the closing quote of a quoted name,
-// as Windows itself reads it.
+// The program's name runs to the first blank or tab outside quotes; a quote anywhere in it opens
+// or closes a quoted run and is no part of it. So cmd and the C runtime read it, and so
+// "C:\Door Tools"\QUITNO.EXE is one name. Backslashes escape nothing in a program's name.
 const char* TailOf(const char* line) {
-  if (*line == '"') {
-    ++line;
-    while (*line != 0 && *line != '"') ++line;
-    return *line == '"' ? line + 1 : line;
+  bool quoted = false;
+  for (; *line != 0; ++line) {
+    if (*line == '"')
+      quoted = !quoted;
+    else if (!quoted && (*line == ' ' || *line == '\t'))
+      break;
   }
-  while (*line != 0 && *line != ' ' && *line != '\t') ++line;
   return line;
 }
 

@@ -86,14 +86,34 @@ class QuitnoTable(wine.Case):
         ])
         self.assertEqual(out, b"sixty-two\r\n")
 
-    def test_quoted_program_path_with_blanks_is_not_an_argument(self):
+    def test_program_name_with_quotes_anywhere_is_not_an_argument(self):
+        # The name runs to the first blank or tab outside quotes, as cmd and the C runtime read it.
         folder = self.root / "Door Tools"
         folder.mkdir()
         shutil.copy(wine.program("QUITNO"), folder / "QUITNO.EXE")
-        program = f'"{wine.win_path(folder)}\\QUITNO.EXE"'
-        out = self.run_batch(["@ECHO OFF", f"{program} 62", "ECHO %ERRORLEVEL%",
-                              f"{program}", "ECHO %ERRORLEVEL%", f"{program} 6 2"])
-        self.assertEqual(out, b"62\r\n0\r\nError in input\r\n")
+        parent, tools = wine.win_path(self.root), "Door Tools"
+        # (id, the program as the batch spells it)
+        spellings = [
+            ("all of it quoted", f'"{parent}\\{tools}\\QUITNO.EXE"'),
+            ("only the folders quoted", f'"{parent}\\{tools}"\\QUITNO.EXE'),
+            ("only the blank's folder quoted", f'{parent}\\"{tools}"\\QUITNO.EXE'),
+            ("two quoted runs", f'"{parent}\\{tools}"\\"QUITNO.EXE"'),
+            ("a quote inside a word", f'{parent}\\"Door "Tools\\QUITNO.EXE'),
+        ]
+        # (the tail after the program, what QUITNO and then ECHO %ERRORLEVEL% write)
+        tails = [(" 62", ["62"]), ("", ["0"]), ("\t300", ["44"]), (' "6 2"', ["6"]),
+                 (" 6 2", ["Error in input", "0"])]
+        for case_id, program in spellings:
+            lines, expected = ["@ECHO OFF"], []
+            for tail, shown in tails:
+                lines += [f"QUITNO.EXE {PRESET}", f"{program}{tail}", "ECHO %ERRORLEVEL%"]
+                expected += shown
+            # IF ERRORLEVEL, as RUNGAMES.BAT reads it.
+            lines += [f"{program} 62", "IF ERRORLEVEL 62 IF NOT ERRORLEVEL 63 ECHO sixty-two"]
+            expected.append("sixty-two")
+            with self.subTest(case_id, program=program):
+                out = self.run_batch(lines)
+                self.assertEqual(out.decode("latin-1").splitlines(), expected)
 
     def test_exit_code_reaches_the_linux_shell(self):
         for argument, code in (("62", 62), ("-1", 255), ("1", 1)):
