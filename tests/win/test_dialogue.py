@@ -1,5 +1,6 @@
 """The dialogue on the Windows console: questions, answers, Redo from start, Ctrl-C, scrolling."""
 
+import shutil
 import unittest
 
 import wine
@@ -115,6 +116,44 @@ class Answers(wine.Case):
             h.ANNOUNCEMENT, "", self.dromika + "RUNGAMES.BAT Exists!", PROMPT + "n,n", "", REDO,
             PROMPT + '"n"x', "", REDO, PROMPT + "N", ""], term.dump())
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
+
+
+class AltKeypad(wine.Case):
+    """Alt and keypad digits type the one character of that code, as the BIOS builds it: the
+    keypad keys going down with Alt held are no cursor keys. CONPROBE KEYS writes the events as
+    a Windows console sends them, ahead of the run."""
+
+    # (id, keys as CONPROBE KEYS takes them, the answer shown, whether the file is kept)
+    CASES = [
+        ("x Home Alt+110", "x home alt:110", "n", True),
+        ("ab Home Alt+65", "a b home alt:65", "Ab", False),
+        ("x Home Alt+110 without Num Lock", "x home altnolock:110", "n", True),
+        ("Alt+78 alone", "alt:78", "N", True),
+        ("y Home Alt+130, a code page 437 letter", "y home alt:130", "\u00e9", False),
+        ("Alt+121 then Alt+101 Alt+115", "alt:121 alt:101 altnolock:115", "yes", False),
+    ]
+
+    def test_alt_keypad_gives_the_character_alone(self):
+        for name in ("UPDATER", "CONPROBE"):
+            shutil.copy(wine.program(name), self.root / f"{name}.EXE")
+        for name in h.SCRIPT_NAMES:
+            (self.doors / name).write_bytes(b"OLD\r\n")
+        answers = [keys for _, keys, _, _ in self.CASES]
+        answers += ["n"] * (len(h.SCRIPT_NAMES) - len(self.CASES))
+        keys = " ".join(f"{typed} enter" for typed in answers)
+        # A UTF-8 terminal, so that Wine shows the code page 437 letter as itself.
+        term = self.terminal(name="CONPROBE", args=("KEYS", keys, "UPDATER.EXE"),
+                             env=self.env(LANG="C.UTF-8"))
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
+        transcript = [h.ANNOUNCEMENT]
+        shown = [answer for _, _, answer, _ in self.CASES] + answers[len(self.CASES):]
+        for name, answer in zip(h.SCRIPT_NAMES, shown):
+            transcript += ["", self.dromika + name + " Exists!", PROMPT + answer]
+        self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
+        expected = h.expected_scripts(self.dromika)
+        for name, (case_id, _, _, kept) in zip(h.SCRIPT_NAMES, self.CASES):
+            got = (self.doors / name).read_bytes()
+            self.assertEqual(got, b"OLD\r\n" if kept else expected[name], case_id)
 
 
 class Scrolling(wine.Case):

@@ -7,6 +7,13 @@
 //                   SET, then the state into <file>, then the command in this console, then the
 //                   state again; ends with the command's exit code. It lives through Ctrl-C,
 //                   which Wine sends to every process of the console.
+//   CONPROBE KEYS <keys> <command>
+//                   writes key events into this console's input as a keyboard would, then runs
+//                   the command in this console, which finds them waiting; ends with its exit
+//                   code. <keys> is one word of blank-separated keys: a character, "home" (the
+//                   grey one), "enter", "alt:NNN" (Alt held while the keypad digits NNN go down
+//                   and up, Num Lock on, the character on Alt's release, as Windows sends them)
+//                   and "altnolock:NNN" (the same with Num Lock off: the keypad's cursor keys).
 #include <windows.h>
 
 #include <cstdio>
@@ -57,13 +64,8 @@ char* CommandAfter(char* line, int words) {
 // A handler, not SetConsoleCtrlHandler(nullptr, TRUE), whose ignoring the command would inherit.
 BOOL WINAPI LiveOn(DWORD) { return TRUE; }
 
-int Around(const char* file, char* command) {
-  SetConsoleCtrlHandler(LiveOn, TRUE);
-  FILE* out = std::fopen(file, "w");
-  if (out == nullptr) return 250;
-  Set();
-  State(out);
-  std::fflush(out);
+// The command in this console, to its end: its exit code.
+int Run(char* command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -73,18 +75,104 @@ int Around(const char* file, char* command) {
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 252;
   GetExitCodeProcess(process.hProcess, &code);
-  State(out);
-  std::fclose(out);
   return static_cast<int>(code);
 }
 
+int Around(const char* file, char* command) {
+  SetConsoleCtrlHandler(LiveOn, TRUE);
+  FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return 250;
+  Set();
+  State(out);
+  std::fflush(out);
+  int code = Run(command);
+  State(out);
+  std::fclose(out);
+  return code;
+}
+
 }  // namespace
+
+// The events gathered for KEYS.
+struct Typed {
+  INPUT_RECORD records[1024];
+  DWORD count;
+};
+
+void AddEvent(Typed& typed, bool down, WORD vk, WORD scan, wchar_t c, DWORD state) {
+  if (typed.count == sizeof typed.records / sizeof typed.records[0]) return;
+  INPUT_RECORD& record = typed.records[typed.count++];
+  record = INPUT_RECORD{};
+  record.EventType = KEY_EVENT;
+  KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  key.bKeyDown = down;
+  key.wRepeatCount = 1;
+  key.wVirtualKeyCode = vk;
+  key.wVirtualScanCode = scan;
+  key.uChar.UnicodeChar = c;
+  key.dwControlKeyState = state;
+}
+
+void AddKey(Typed& typed, WORD vk, WORD scan, wchar_t c, DWORD state) {
+  AddEvent(typed, true, vk, scan, c, state);
+  AddEvent(typed, false, vk, scan, c, state);
+}
+
+// Alt down, each keypad digit down and up with Alt held, then Alt up with the character of the
+// code in the OEM code page.
+void AddAltKeypad(Typed& typed, const char* digits, bool num_lock) {
+  static const WORD scans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+  static const WORD cursor_keys[10] = {VK_INSERT, VK_END,   VK_DOWN, VK_NEXT, VK_LEFT,
+                                       VK_CLEAR,  VK_RIGHT, VK_HOME, VK_UP,   VK_PRIOR};
+  DWORD lock = num_lock ? NUMLOCK_ON : 0, alt = LEFT_ALT_PRESSED | lock;
+  AddEvent(typed, true, VK_MENU, 0x38, 0, alt);
+  int code = 0;
+  for (const char* d = digits; *d >= '0' && *d <= '9'; ++d) {
+    int n = *d - '0';
+    AddKey(typed, num_lock ? VK_NUMPAD0 + n : cursor_keys[n], scans[n], 0, alt);
+    code = code * 10 + n;
+  }
+  char byte = static_cast<char>(code);
+  wchar_t c = 0;
+  MultiByteToWideChar(CP_OEMCP, 0, &byte, 1, &c, 1);
+  AddEvent(typed, false, VK_MENU, 0x38, c, lock);
+}
+
+void AddNamedKey(Typed& typed, const char* key) {
+  if (std::strcmp(key, "home") == 0) return AddKey(typed, VK_HOME, 0x47, 0, ENHANCED_KEY);
+  if (std::strcmp(key, "enter") == 0) return AddKey(typed, VK_RETURN, 0x1C, '\r', 0);
+  if (std::strncmp(key, "alt:", 4) == 0) return AddAltKeypad(typed, key + 4, true);
+  if (std::strncmp(key, "altnolock:", 10) == 0) return AddAltKeypad(typed, key + 10, false);
+  char c = key[0];
+  WORD vk = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : (c >= 'A' && c <= 'Z') ? c : 0;
+  AddKey(typed, vk, 0, static_cast<unsigned char>(c), 0);
+}
+
+int Keys(const char* keys, char* command) {
+  static Typed typed;
+  char key[32];
+  for (const char* at = keys; *at != 0;) {
+    size_t n = 0;
+    while (*at != 0 && *at != ' ' && n + 1 < sizeof key) key[n++] = *at++;
+    key[n] = 0;
+    while (*at == ' ') ++at;
+    if (n > 0) AddNamedKey(typed, key);
+  }
+  DWORD written = 0;
+  if (!WriteConsoleInputW(Open("CONIN$"), typed.records, typed.count, &written) ||
+      written != typed.count)
+    return 249;
+  return Run(command);
+}
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "SET") == 0) return Set();
   if (argc == 2 && std::strcmp(argv[1], "STATE") == 0) return State(stdout);
   if (argc >= 4 && std::strcmp(argv[1], "AROUND") == 0)
     return Around(argv[2], CommandAfter(GetCommandLineA(), 3));
-  std::fputs("usage: CONPROBE SET | CONPROBE STATE | CONPROBE AROUND <file> <command>\n", stderr);
+  if (argc >= 4 && std::strcmp(argv[1], "KEYS") == 0)
+    return Keys(argv[2], CommandAfter(GetCommandLineA(), 3));
+  std::fputs("usage: CONPROBE SET | STATE | AROUND <file> <command> | KEYS <keys> <command>\n",
+             stderr);
   return 2;
 }

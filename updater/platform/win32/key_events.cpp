@@ -7,8 +7,8 @@ namespace {
 // Virtual-key codes of the keys that matter here.
 constexpr uint16_t VkTab = 0x09, VkShift = 0x10, VkControl = 0x11, VkMenu = 0x12, VkPause = 0x13,
                    VkCapital = 0x14, VkEscape = 0x1B, VkLeftWin = 0x5B, VkApps = 0x5D,
-                   VkF1 = 0x70, VkF10 = 0x79, VkNumLock = 0x90, VkScroll = 0x91,
-                   VkLeftShift = 0xA0, VkRightMenu = 0xA5;
+                   VkNumpad0 = 0x60, VkNumpad9 = 0x69, VkF1 = 0x70, VkF10 = 0x79, VkNumLock = 0x90,
+                   VkScroll = 0x91, VkLeftShift = 0xA0, VkRightMenu = 0xA5;
 
 // The extended codes of a key plain (and with Shift), with Ctrl and with Alt.
 struct ExtendedRow {
@@ -51,6 +51,13 @@ uint8_t ByModifier(uint32_t state, uint8_t plain, uint8_t shift, uint8_t ctrl, u
   return ShiftHeld(state) ? shift : plain;
 }
 
+// A keypad key that stands for a digit (Num Lock on or off) or for the dot, not a grey key.
+bool IsKeypadDigitOrDot(const ConsoleKeyEvent& e) {
+  if (e.virtual_key >= VkNumpad0 && e.virtual_key <= VkNumpad9) return true;
+  if ((e.control_state & EnhancedKey) != 0) return false;
+  return e.scan_code >= 0x47 && e.scan_code <= 0x53 && e.scan_code != 0x4A && e.scan_code != 0x4E;
+}
+
 Key FunctionKey(const ConsoleKeyEvent& e) {
   unsigned n = e.virtual_key - VkF1;
   return Extended(ByModifier(e.control_state, static_cast<uint8_t>(0x3B + n),
@@ -70,6 +77,9 @@ Key PcKeyOf(const ConsoleKeyEvent& e) {
   // A character typed as Alt and keypad digits arrives with the release of Alt.
   if (!e.down) return e.virtual_key == VkMenu && e.character != 0 ? e.character : NoKey;
   if (IsModifierOrLock(e.virtual_key)) return NoKey;
+  // With Alt held the keypad builds a character code, as the BIOS does: its keys give nothing
+  // going down, and the character comes with Alt's release.
+  if (AltHeld(e.control_state) && IsKeypadDigitOrDot(e)) return NoKey;
   if (e.virtual_key >= VkF1 && e.virtual_key <= VkF10) return FunctionKey(e);
   for (const ExtendedRow& row : ExtendedKeys)
     if (row.virtual_key == e.virtual_key)

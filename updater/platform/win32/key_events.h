@@ -19,6 +19,7 @@ constexpr uint32_t LeftAltPressed = 0x02;
 constexpr uint32_t RightCtrlPressed = 0x04;
 constexpr uint32_t LeftCtrlPressed = 0x08;
 constexpr uint32_t ShiftPressed = 0x10;
+constexpr uint32_t EnhancedKey = 0x100;  // a grey key, not its twin on the keypad
 
 // Not a key for the line editor: a release, a modifier or lock key alone, an empty event.
 constexpr Key NoKey = 0;

@@ -13,7 +13,7 @@ struct Case {
 
 constexpr uint32_t Ctrl = LeftCtrlPressed, Alt = LeftAltPressed, Shift = ShiftPressed;
 constexpr uint32_t AltGr = RightAltPressed | LeftCtrlPressed;
-constexpr uint32_t NumLock = 0x20, Enhanced = 0x100;
+constexpr uint32_t NumLock = 0x20, Enhanced = EnhancedKey;
 
 const Case Cases[] = {
     // Characters, control characters included.
@@ -41,7 +41,7 @@ const Case Cases[] = {
     {"right", {true, 0x27, 0x4D, 0, Enhanced}, KeyRight},
     {"ctrl-left", {true, 0x25, 0x4B, 0, Ctrl | Enhanced}, KeyCtrlLeft},
     {"right ctrl-right", {true, 0x27, 0x4D, 0, RightCtrlPressed}, KeyCtrlRight},
-    {"alt-left", {true, 0x25, 0x4B, 0, Alt}, KeyExtended | 0x9B},
+    {"alt-grey-left", {true, 0x25, 0x4B, 0, Alt | Enhanced}, KeyExtended | 0x9B},
     {"home", {true, 0x24, 0x47, 0, 0}, KeyHome},
     {"ctrl-home", {true, 0x24, 0x47, 0, Ctrl}, KeyCtrlHome},
     {"end", {true, 0x23, 0x4F, 0, 0}, KeyEnd},
@@ -81,7 +81,26 @@ const Case Cases[] = {
     {"num lock", {true, 0x90, 0x45, 0, NumLock}, NoKey},
     {"windows key", {true, 0x5B, 0x5B, 0, Enhanced}, NoKey},
     {"empty event from an unknown sequence", {true, 0, 0, 0, 0}, NoKey},
+    // Alt and keypad digits: the keys going down are none, the character comes with Alt's
+    // release. Wine gives its terminal's Alt-Left without the grey key's flag, so it is none too.
+    {"alt keypad 1 with num lock", {true, 0x61, 0x4F, 0, Alt | NumLock}, NoKey},
+    {"alt keypad 0 with num lock", {true, 0x60, 0x52, 0, Alt | NumLock}, NoKey},
+    {"alt keypad 6 with num lock", {true, 0x66, 0x4D, 0, Alt | NumLock}, NoKey},
+    {"alt keypad 9 with right alt", {true, 0x69, 0x49, 0, RightAltPressed | NumLock}, NoKey},
+    {"alt keypad 7 as home", {true, 0x24, 0x47, 0, Alt}, NoKey},
+    {"alt keypad 1 as end", {true, 0x23, 0x4F, 0, Alt}, NoKey},
+    {"alt keypad 0 as ins", {true, 0x2D, 0x52, 0, Alt}, NoKey},
+    {"alt keypad 5 as clear", {true, 0x0C, 0x4C, 0, Alt}, NoKey},
+    {"alt keypad left as wine gives it", {true, 0x25, 0x4B, 0, Alt}, NoKey},
+    {"alt keypad dot", {true, 0x6E, 0x53, 0, Alt | NumLock}, NoKey},
+    {"alt keypad del", {true, 0x2E, 0x53, 0, Alt}, NoKey},
+    {"alt grey home", {true, 0x24, 0x47, 0, Alt | Enhanced}, KeyExtended | 0x97},
+    {"alt grey del", {true, 0x2E, 0x53, 0, Alt | Enhanced}, KeyExtended | 0xA3},
+    {"alt keypad minus", {true, 0x6D, 0x4A, 0, Alt | NumLock}, KeyExtended | 0x4A},
+    {"alt keypad plus", {true, 0x6B, 0x4E, 0, Alt | NumLock}, KeyExtended | 0x4E},
+    {"alt keypad digit release", {false, 0x61, 0x4F, 0, Alt | NumLock}, NoKey},
     {"alt keypad character on release", {false, 0x12, 0x38, 0x82, 0}, 0x82},
+    {"alt keypad n on release with num lock", {false, 0x12, 0x38, 'n', NumLock}, 'n'},
     {"alt release alone", {false, 0x12, 0x38, 0, 0}, NoKey},
 };
 
