@@ -52,5 +52,40 @@ class Scripts(wine.Case):
         self.assertEqual(self.listing(self.root / "GAMESUITE"), [])
 
 
+class NonAsciiFolder(wine.Case):
+    """A folder name with a letter beyond ASCII reaches the scripts in the console's code page
+    (437 here), as cmd reads a batch file, and the file calls find the folder by it."""
+
+    def test_scripts_name_the_folder_in_the_console_code_page(self):
+        folder = self.root / "DO\u00c9RS"
+        folder.mkdir()
+        self.old_file(folder / "RUNGAMES.BAT")
+        dromika = wine.win_path(folder) + "\\"
+        # A UTF-8 system, as Linux is: Wine hands the value and the folder's name on as Unicode.
+        env = self.env(dromika, LANG="C.UTF-8")
+        term = self.terminal(env=env)
+        self.wait_prompt(term)
+        self.assertEqual(term.rows()[2], dromika + "RUNGAMES.BAT Exists!", term.dump())
+        term.send("y\r")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
+        oem = dromika.encode("cp437")
+        self.assertIn(b"DO\x90RS", oem)
+        self.assert_scripts(folder, h.expected_scripts(oem.decode("latin-1")))
+        # No other folder: the eight scripts are in the one named.
+        self.assertEqual(self.listing(), sorted(["DOORS", folder.name] + [
+            f"{folder.name}/{name}" for name in h.SCRIPT_NAMES]))
+        self.check_cmd_runs_line_3(folder, env)
+
+    def check_cmd_runs_line_3(self, folder, env):
+        """cmd runs line 3 of RUNGAMES.BAT for node 7: it deletes MINSLEFT.7 and nothing else."""
+        line3 = (folder / "RUNGAMES.BAT").read_bytes().split(b"\r\n")[2]
+        (self.root / "LINE3.BAT").write_bytes(b"@ECHO OFF\r\n" + line3 + b"\r\n")
+        for node in ("7", "8"):
+            (folder / f"MINSLEFT.{node}").write_bytes(b"30\r\n")
+        self.assertEqual(wine.cmd("LINE3.BAT 7", self.root, env)[0], 0)
+        self.assertFalse((folder / "MINSLEFT.7").exists(), line3)
+        self.assertTrue((folder / "MINSLEFT.8").exists())
+
+
 if __name__ == "__main__":
     unittest.main()

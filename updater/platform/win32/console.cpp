@@ -99,6 +99,8 @@ void ConsoleStart() {
   saved.started = true;
   // No dialog box may ever stop a door: drive failures come back as errors.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
+  // Paths are bytes in the OEM code page, as DROMIKA's value is (process.cpp).
+  SetFileApisToOEM();
   break_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   SetUnhandledExceptionFilter(RestoreOnCrash);
   SetConsoleCtrlHandler(ControlHandler, TRUE);

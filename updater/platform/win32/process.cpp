@@ -12,33 +12,66 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace {
 
 constexpr size_t SpaceSize = 256 * 1024;
+// UTF-16 units converted at a time; a unit gives at most two bytes in any OEM code page.
+constexpr int ChunkUnits = 256;
 
 char space_bytes[SpaceSize];
 
-size_t LengthOf(const char* entry) {
+size_t LengthOf(const wchar_t* entry) {
   size_t n = 0;
   while (entry[n] != 0) ++n;
   return n;
 }
 
+// Text reaches the core in the OEM code page, as on DOS. It is the code page that every new
+// console starts in, so the one in which cmd reads RUNGAMES.BAT when the BBS runs it, whatever
+// chcp did to the console UPDATER runs in; code page 437 serves UPDATER's own screen only. The
+// file calls take the same bytes (SetFileApisToOEM, in ConsoleStart). A character that the code
+// page lacks becomes "?", never a look-alike letter that would name another folder.
+int ToOem(const wchar_t* units, int count, char* out, int capacity) {
+  return WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, units, count, out, capacity, nullptr,
+                             nullptr);
+}
+
+// The unit where the entry's value starts when its name is `name`, by the core's rule; -1 if not.
+// A name that matches is ASCII, one byte for each unit, so the byte offset is the unit offset.
+long ValueStart(const wchar_t* entry, size_t length, const char* name) {
+  char head[ChunkUnits * 2];
+  int bytes =
+      ToOem(entry, length < ChunkUnits ? static_cast<int>(length) : ChunkUnits, head, sizeof head);
+  return EntryValueStart(head, static_cast<size_t>(bytes), name);
+}
+
+void AppendOem(TextBuilder& builder, const wchar_t* units, size_t count) {
+  char bytes[ChunkUnits * 2];
+  while (count > 0) {
+    int piece = count < ChunkUnits ? static_cast<int>(count) : ChunkUnits;
+    if (piece == ChunkUnits && IS_HIGH_SURROGATE(units[piece - 1])) --piece;  // keep pairs whole
+    Append(builder, bytes, static_cast<size_t>(ToOem(units, piece, bytes, sizeof bytes)));
+    units += piece;
+    count -= static_cast<size_t>(piece);
+  }
+}
+
 }  // namespace
 
-// The block holds "NAME=VALUE" entries, each closed by a NUL, and ends with an empty one.
+// The block holds "NAME=VALUE" entries, each closed by a NUL, and ends with an empty one. It is
+// read as Unicode, which is how Windows keeps it.
 Text EnvironmentValue(TextSpace& space, const char* name) {
-  char* block = GetEnvironmentStringsA();
+  wchar_t* block = GetEnvironmentStringsW();
   Text value{"", 0};
-  for (const char* entry = block; entry != nullptr && *entry != 0;) {
+  for (const wchar_t* entry = block; entry != nullptr && *entry != 0;) {
     size_t length = LengthOf(entry);
-    long start = EntryValueStart(entry, length, name);
+    long start = ValueStart(entry, length, name);
     if (start >= 0) {
       TextBuilder builder = BeginText(space);
-      Append(builder, entry + start, length - static_cast<size_t>(start));
+      AppendOem(builder, entry + start, length - static_cast<size_t>(start));
       value = EndText(builder);
       break;
     }
     entry += length + 1;
   }
-  if (block != nullptr) FreeEnvironmentStringsA(block);
+  if (block != nullptr) FreeEnvironmentStringsW(block);
   return value;
 }
 
