@@ -19,7 +19,11 @@ PROGRAMS = [f"UPDATER.{SUFFIX}", f"QUITNO.{SUFFIX}"]
 MEMBERS = PROGRAMS + ["README.TXT", "FILE_ID.DIZ"]
 TEXT_DIR = os.environ.get("DIST_TEXTS", HERE)
 # What a sysop's README must name, besides the common part.
-README_NEEDS = {"COM": ("386", "DOS 2.10"), "EXE": ("Windows", "DIR /X", "SETX DROMIKA")}
+README_NEEDS = {"COM": ("386", "DOS 2.10", "DOORWIN.ZIP"),
+                "EXE": ("Windows", "DIR /X", "SETX DROMIKA", "DOORINST.ZIP")}
+# What it must not name: the Windows programs run under no DOS emulator, nor under NTVDM, which
+# 32-bit Windows alone has.
+README_REFUSES = {"COM": (), "EXE": ("NTVDM", "vDos")}
 # The text files and their limits: (most lines, most characters in a line).
 TEXTS = {"README.TXT": (None, 80), "FILE_ID.DIZ": (10, 45)}
 
@@ -86,6 +90,8 @@ class ArchiveTest(unittest.TestCase):
             self.assertIn(needed, readme)
         for code in ("0", "255"):
             self.assertRegex(readme, rf"\b{code}\b")
+        for wrong in README_REFUSES[SUFFIX]:
+            self.assertNotIn(wrong, readme)
 
 
     @unittest.skipUnless(SUFFIX == "EXE", "Windows programs only")
