@@ -12,8 +12,10 @@ extern "C" IMAGE_DOS_HEADER __ImageBase;
 namespace {
 
 constexpr size_t SpaceSize = 256 * 1024;
-// UTF-16 units converted at a time; a unit gives at most two bytes in any OEM code page.
+// UTF-16 units converted at a time, and the bytes they can give: two in a DOS code page, three
+// in UTF-8 (the OEM code page where Windows is set to use UTF-8 throughout).
 constexpr int ChunkUnits = 256;
+constexpr int ChunkBytes = ChunkUnits * 3;
 
 char space_bytes[SpaceSize];
 
@@ -29,21 +31,21 @@ size_t LengthOf(const wchar_t* entry) {
 // file calls take the same bytes (SetFileApisToOEM, in ConsoleStart). A character that the code
 // page lacks becomes "?", never a look-alike letter that would name another folder.
 int ToOem(const wchar_t* units, int count, char* out, int capacity) {
-  return WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, units, count, out, capacity, nullptr,
-                             nullptr);
+  DWORD flags = GetOEMCP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;  // UTF-8 takes no such flag
+  return WideCharToMultiByte(CP_OEMCP, flags, units, count, out, capacity, nullptr, nullptr);
 }
 
 // The unit where the entry's value starts when its name is `name`, by the core's rule; -1 if not.
 // A name that matches is ASCII, one byte for each unit, so the byte offset is the unit offset.
 long ValueStart(const wchar_t* entry, size_t length, const char* name) {
-  char head[ChunkUnits * 2];
+  char head[ChunkBytes];
   int bytes =
       ToOem(entry, length < ChunkUnits ? static_cast<int>(length) : ChunkUnits, head, sizeof head);
   return EntryValueStart(head, static_cast<size_t>(bytes), name);
 }
 
 void AppendOem(TextBuilder& builder, const wchar_t* units, size_t count) {
-  char bytes[ChunkUnits * 2];
+  char bytes[ChunkBytes];
   while (count > 0) {
     int piece = count < ChunkUnits ? static_cast<int>(count) : ChunkUnits;
     if (piece == ChunkUnits && IS_HIGH_SURROGATE(units[piece - 1])) --piece;  // keep pairs whole
