@@ -53,6 +53,7 @@ int ReadKeyGroup(Key* keys) {
 Key ReadRedirectedKey() {
   if (TakeBreak()) return KeyCtrlBreak;
   int byte = ReadStdinByte();
+  if (byte == StdinBreak) return KeyCtrlBreak;
   if (byte < 0) return KeyInputEnded;
   return static_cast<Key>(byte == 0 ? KeyExtended | 0xFF : byte);
 }

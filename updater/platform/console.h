@@ -42,5 +42,8 @@ Key ReadKey();
 void DiscardTypeAhead();
 // True once for a Ctrl-Break latched since the first pause began.
 bool TakeBreak();
-// Redirected standard input, one byte at a time; -1 once it has ended.
+// Redirected standard input, one byte at a time: a byte, StdinEnded once it has ended, or
+// StdinBreak for a Ctrl-Break latched while it waits (taken, as TakeBreak takes it).
+constexpr int StdinEnded = -1;
+constexpr int StdinBreak = -2;
 int ReadStdinByte();
