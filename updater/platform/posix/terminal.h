@@ -13,13 +13,16 @@ struct Terminal {
 };
 extern Terminal terminal;
 
-// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack.
-void WriteAll(int fd, const char* bytes, size_t count);
+// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, TakeScreenBack.
+// WriteAll is false when the bytes could not all be written (errno says why).
+bool WriteAll(int fd, const char* bytes, size_t count);
 void MeasureScreen();
-// Writes what the screen and StdoutWrite gathered.
+// Writes what the screen and StdoutWrite gathered; the buffer is empty afterwards.
 void Flush();
 // Ends the scroll region and colours of ScreenClear, the cursor where the screen model has it.
 void GiveScreenBack();
+// Sets them again after a stop, the cursor where it was.
+void TakeScreenBack();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
 void CatchSignals();
@@ -31,5 +34,10 @@ int BytesWaiting();
 // Keys typed before raw mode began went through the terminal's line mode: CR became LF.
 void CountCookedTypeAhead();
 
-// Puts the terminal modes back as they were found (console.cpp); safe in a signal handler.
+// Terminal modes (console.cpp), all safe in a signal handler. RestoreTerminal puts back what was
+// found for good; LendTerminal does so for a stop, and TakeTerminalBack takes the run's modes
+// again after it. A process in the background does neither.
 void RestoreTerminal();
+void LendTerminal();
+void TakeTerminalBack();
+bool TerminalLent();
