@@ -1,14 +1,13 @@
 // The console on a terminal: the terminal's modes taken for the run and given back on every way
 // out. The screen model is in screen.cpp, keys in keyboard.cpp, the pause in pause.cpp.
+#include "platform/console.h"
+
+#include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <initializer_list>
-
-#include "platform/console.h"
 #include "terminal.h"
 
 Terminal terminal;
@@ -18,41 +17,44 @@ namespace {
 struct SavedModes {
   bool input_saved;
   bool output_saved;
+  bool lent;      // given back for a stop
+  bool finished;  // given back for good
   termios input_modes;
   termios output_modes;
+  termios input_raw;
+  termios output_raw;
 };
 SavedModes saved;
 
 // Every key arrives as its bytes: no echo, no line editing, no signals, no flow control, Enter
-// as CR. The core writes CR LF itself, so output goes unchanged.
+// as CR. The core writes CR LF itself, so output goes unchanged. The modes as found were read
+// when the terminal was recognised.
 void TakeKeyboard() {
-  if (tcgetattr(0, &saved.input_modes) != 0) return;
   termios raw = saved.input_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  saved.input_raw = raw;
   saved.input_saved = tcsetattr(0, TCSANOW, &raw) == 0;
   if (saved.input_saved && (saved.input_modes.c_iflag & ICRNL) != 0) CountCookedTypeAhead();
 }
 
-bool SameTerminal() {
-  struct stat in, out;
-  return fstat(0, &in) == 0 && fstat(1, &out) == 0 && in.st_rdev == out.st_rdev;
-}
-
-// A screen on a terminal other than the keyboard's still needs its output unchanged.
+// A screen on a terminal other than the keyboard's still needs its output unchanged; read after
+// the keyboard was taken, the keyboard's own terminal shows it so already.
 void TakeScreen() {
-  if (saved.input_saved && SameTerminal()) return;
   if (tcgetattr(1, &saved.output_modes) != 0) return;
+  if ((saved.output_modes.c_oflag & OPOST) == 0) return;
   termios raw = saved.output_modes;
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  saved.output_raw = raw;
   saved.output_saved = tcsetattr(1, TCSANOW, &raw) == 0;
 }
 
 bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+  static const char* const names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (const char* name : names) {
     const char* value = getenv(name);
     if (value == nullptr || value[0] == 0) continue;
     return strcasestr(value, "UTF-8") != nullptr || strcasestr(value, "UTF8") != nullptr;
@@ -60,20 +62,49 @@ bool LocaleIsUtf8() {
   return false;
 }
 
+void PutModes(const termios& input, const termios& output) {
+  if (saved.input_saved) tcsetattr(0, TCSADRAIN, &input);
+  if (saved.output_saved) tcsetattr(1, TCSADRAIN, &output);
+}
+
+// A process in the background leaves the terminal alone: it is the shell's then.
+bool InForeground() {
+  pid_t owner = tcgetpgrp(terminal.stdin_tty ? 0 : 1);
+  return owner < 0 || owner == getpgrp();
+}
+
 }  // namespace
 
 // Gives the terminal back as it was found, the cursor where the screen model has it.
 void RestoreTerminal() {
+  saved.finished = true;
   GiveScreenBack();
-  if (saved.input_saved) tcsetattr(0, TCSADRAIN, &saved.input_modes);
-  if (saved.output_saved) tcsetattr(1, TCSADRAIN, &saved.output_modes);
+  PutModes(saved.input_modes, saved.output_modes);
   saved.input_saved = saved.output_saved = false;
+  saved.lent = false;
 }
+
+void LendTerminal() {
+  if (saved.lent || saved.finished || !InForeground()) return;
+  GiveScreenBack();
+  PutModes(saved.input_modes, saved.output_modes);
+  saved.lent = true;
+}
+
+// Only the modes and the scroll region: what the screen showed is still on the terminal.
+void TakeTerminalBack() {
+  if (saved.finished || !InForeground()) return;
+  PutModes(saved.input_raw, saved.output_raw);
+  TakeScreenBack();
+  saved.lent = false;
+}
+
+bool TerminalLent() { return saved.lent; }
 
 void ConsoleStart() {
   if (terminal.started) return;
   terminal.started = true;
-  terminal.stdin_tty = isatty(0) == 1;
+  terminal.stdin_tty = tcgetattr(0, &saved.input_modes) == 0;
   struct stat in;
   bool in_known = !terminal.stdin_tty && fstat(0, &in) == 0;
   terminal.stdin_device = in_known && S_ISCHR(in.st_mode);
