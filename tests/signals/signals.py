@@ -27,7 +27,7 @@ SENT = (signal.SIGTERM, signal.SIGHUP, signal.SIGINT)
 
 def _own_terminal(ignored):
     def apply():
-        for number in SENT:
+        for number in set(SENT) | set(ignored):
             signal.signal(number, signal.SIG_IGN if number in ignored else signal.SIG_DFL)
         fcntl.ioctl(1, termios.TIOCSCTTY, 0)
 
@@ -108,3 +108,49 @@ class SignalCase(f.FaultCase):
         self.assertEqual(term.wait_exit(), 0, term.dump())
         self.assertEqual(term.cursor(), (row + 2, 1))
         self.assert_terminal_restored(term)
+
+
+SHELL_PROMPT = "$ "
+
+
+def in_session(session, name):
+    """Pids of the processes named `name` in the session that `session` leads."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        try:
+            fields = (entry / "stat").read_text().rsplit(")", 1)
+            comm = fields[0].split("(", 1)[1]
+            sid = int(fields[1].split()[3])
+        except (OSError, ValueError, IndexError):
+            continue
+        if comm == name and sid == session:
+            found.append(int(entry.name))
+    return found
+
+
+class ShellCase(SignalCase):
+    """An interactive bash with job control on the 80x25 pty, as a sysop's shell."""
+
+    def shell(self):
+        env = self.env()
+        env.update({"PS1": SHELL_PROMPT, "UPDATER": h.updater_path(), "INPUTRC": "/dev/null"})
+        term = h.Terminal(self.root, env, command=["bash", "--norc", "--noprofile", "-i"])
+        self.addCleanup(term.close)
+        self.wait_prompt(term, 0)
+        return term
+
+    def wait_prompt(self, term, since):
+        """Waits until the shell has written its prompt after output[since:]."""
+        term.wait_for(lambda t: SHELL_PROMPT.encode() in t.output[since:])
+
+    def updater_of(self, term):
+        """The updater that the shell started (as a job of its own, or in a pipeline)."""
+        pids = []
+        term.wait_for(lambda t: pids.extend(in_session(t.proc.pid, "updater")) or pids)
+        return pids[0]
+
+    def shell_says(self, term, command, answer):
+        """Runs `command` at the prompt and waits for a row that holds `answer`."""
+        since = len(term.output)
+        term.send(command + "\r")
+        term.wait_for(lambda t: answer.encode() in t.output[since:])
