@@ -1,5 +1,6 @@
-# `cpack -G DEB` in the build tree: a Debian package of updater, quitno and their manual pages,
-# its Depends computed from the binaries by dpkg-shlibdeps. The staging step adds what Debian's
+# `cpack -G DEB` in the build tree: a Debian package of updater, quitno (stripped), their manual
+# pages and the DOS and Windows programs that the build made, its Depends computed from the
+# binaries by dpkg-shlibdeps. The staging step adds what Debian's
 # policy asks of a package and leaves `cmake --install` as it is.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME door-installer)

@@ -1,6 +1,5 @@
 # Run by CPack on the staged package: manual pages compressed, copyright and changelog added, as
-# Debian's policy asks, and lintian told that updater is static on purpose. CPACK_DOOR_DOCS holds
-# the texts.
+# Debian's policy asks. CPACK_DOOR_DOCS holds the texts.
 file(GLOB_RECURSE pages ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*.1)
 if(NOT pages)
   message(FATAL_ERROR "no manual pages staged in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
@@ -21,8 +20,3 @@ execute_process(COMMAND gzip -9nf ${doc}/changelog RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "gzip failed for ${doc}/changelog")
 endif()
-set(overrides ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides)
-file(MAKE_DIRECTORY ${overrides})
-file(COPY_FILE ${CPACK_DOOR_DOCS}/lintian-overrides ${overrides}/${CPACK_PACKAGE_NAME})
-file(CHMOD ${overrides}/${CPACK_PACKAGE_NAME} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
-  WORLD_READ)

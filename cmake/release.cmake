@@ -6,6 +6,22 @@ set(RELEASE_PYTHON /usr/bin/python3)
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS updater quitno RUNTIME DESTINATION bin)
 install(FILES docs/updater.1 docs/quitno.1 DESTINATION share/man/man1)
+# The DOS and Windows programs and their archives, for sysops who copy them into an emulator's drive
+# or onto the BBS machine: data the same on every architecture, under share/door-installer.
+set(SHARED_FILES)
+if(TARGET dos_programs)
+  list(APPEND SHARED_FILES ${DOS_OUTPUT_DIR}/UPDATER.COM ${DOS_OUTPUT_DIR}/QUITNO.COM
+    ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
+endif()
+if(TARGET windows_programs)
+  list(APPEND SHARED_FILES ${WIN_OUTPUT_DIR}/UPDATER.EXE ${WIN_OUTPUT_DIR}/QUITNO.EXE
+    ${CMAKE_BINARY_DIR}/dist/DOORWIN.ZIP)
+endif()
+if(SHARED_FILES)
+  install(FILES ${SHARED_FILES} DESTINATION share/door-installer)
+endif()
+# For the tests, a list that an environment variable can hold.
+string(REPLACE ";" "," SHARED_FILES_LIST "${SHARED_FILES}")
 
 add_test(NAME release_install
   COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.InstallTest
@@ -23,7 +39,14 @@ if(NOT SANITIZE)
     COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.PackageTest
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
   set_tests_properties(release_deb_package PROPERTIES
-    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 300)
+    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};SHARED_FILES=${SHARED_FILES_LIST};PYTHONDONTWRITEBYTECODE=1"
+    TIMEOUT 300)
+  # What the Linux programs need at run time; the sanitizers' runtimes need more.
+  add_test(NAME release_linkage
+    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.LinkageTest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  set_tests_properties(release_linkage PROPERTIES
+    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 60)
   add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
 endif()
 

@@ -11,7 +11,7 @@ add_link_options(${SANITIZE_FLAGS})
 # Reports go to files of this tree, whatever environment a test hands the program, so that a test
 # that looks only at a screen cannot hide one. ASAN_OPTIONS=log_path=stderr shows them instead.
 # No leak check: it needs free file descriptors at the exit, which the "Too many files" test takes
-# away, and the programs' few heap blocks live in standard containers.
+# away.
 set(SANITIZER_REPORTS ${CMAKE_BINARY_DIR}/sanitizer-reports)
 file(MAKE_DIRECTORY ${SANITIZER_REPORTS})
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/sanitizer_reports.cpp CONTENT [[

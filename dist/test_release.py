@@ -1,5 +1,5 @@
 """What a release hands out: the DOS and Windows archives for BBS file areas, the installed Linux
-programs and their manual pages."""
+programs, how they are linked, their manual pages and the Debian package."""
 import filecmp
 import gzip
 import os
@@ -164,21 +164,27 @@ class PackageTest(unittest.TestCase):
         return subprocess.run(["dpkg-deb", *args, self.deb], check=True, stdout=subprocess.PIPE,
                               text=True).stdout
 
+    def shared_files(self):
+        """The DOS and Windows programs and archives that the build made, for /usr/share."""
+        return [path for path in os.environ.get("SHARED_FILES", "").split(",") if path]
+
     def test_contents(self):
         listing = self.dpkg_deb("-c")
         files = sorted(line.split()[-1] for line in listing.splitlines()
                        if not line.startswith("d"))
-        self.assertEqual(files, [
+        shared = [f"./usr/share/door-installer/{os.path.basename(p)}" for p in self.shared_files()]
+        self.assertEqual(files, sorted([
             "./usr/bin/quitno", "./usr/bin/updater",
             "./usr/share/doc/door-installer/changelog.gz",
             "./usr/share/doc/door-installer/copyright",
-            "./usr/share/lintian/overrides/door-installer",
             "./usr/share/man/man1/quitno.1.gz", "./usr/share/man/man1/updater.1.gz",
-        ])
+        ] + shared))
         for line in listing.splitlines():
             mode, owner = line.split()[:2]
             self.assertEqual(owner, "root/root", line)
             self.assertIn(mode, ("drwxr-xr-x", "-rwxr-xr-x", "-rw-r--r--"), line)
+            if "/usr/share/" in line:
+                self.assertNotEqual(mode, "-rwxr-xr-x", line)
 
     def test_control_fields(self):
         fields = self.dpkg_deb("-f")
@@ -187,10 +193,10 @@ class PackageTest(unittest.TestCase):
         self.assertRegex(fields, r"(?m)^Section: misc$")
         depends = re.search(r"(?m)^Depends: (.*)$", fields)
         names = set() if depends is None else {p.split()[0] for p in depends.group(1).split(", ")}
-        # What the two binaries link (a static one nothing), as dpkg-shlibdeps finds it.
+        # The libraries the two binaries name themselves, as dpkg-shlibdeps reads them.
         linked = "".join(
-            subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], name)],
-                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True).stdout
+            subprocess.run(["readelf", "-d", os.path.join(os.environ["BUILD_DIR"], name)],
+                           check=True, stdout=subprocess.PIPE, text=True).stdout
             for name in ("updater", "quitno"))
         for library, package in (("libc.so.6", "libc6"), ("libstdc++.so.6", "libstdc++6"),
                                  ("libgcc_s.so.1", "libgcc-s1")):
@@ -202,18 +208,55 @@ class PackageTest(unittest.TestCase):
             subprocess.run(["dpkg-deb", "-x", self.deb, root], check=True)
             result = subprocess.run([os.path.join(root, "usr", "bin", "quitno"), "62"])
             self.assertEqual(result.returncode, 62)
+            for name in ("updater", "quitno"):
+                sections = subprocess.run(["readelf", "-S", "-W",
+                                           os.path.join(root, "usr", "bin", name)],
+                                          check=True, capture_output=True, text=True).stdout
+                self.assertNotIn(".symtab", sections, f"{name} is not stripped")
+                self.assertNotIn(".debug_info", sections, f"{name} is not stripped")
             pages = os.path.join(root, "usr", "share", "man", "man1")
             for name in ("updater", "quitno"):
                 with gzip.open(os.path.join(pages, f"{name}.1.gz")) as page:
                     with open(os.path.join(ROOT, "docs", f"{name}.1"), "rb") as source:
                         self.assertEqual(page.read(), source.read(), name)
+            for built in self.shared_files():
+                packaged = os.path.join(root, "usr", "share", "door-installer",
+                                        os.path.basename(built))
+                self.assertTrue(filecmp.cmp(packaged, built, shallow=False), packaged)
 
-    @unittest.skipUnless(shutil.which("lintian"), "lintian is not installed")
     def test_lintian_finds_no_error_or_warning(self):
-        result = subprocess.run(["lintian", "--no-tag-display-limit", self.deb],
+        self.assertIsNotNone(shutil.which("lintian"), "lintian is not installed: scripts/install-deps")
+        result = subprocess.run(["lintian", "--tag-display-limit", "0", self.deb],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         problems = [line for line in result.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual(problems, [], result.stdout)
+        self.assertNotIn("overridden", result.stdout)
+
+
+class LinkageTest(unittest.TestCase):
+    """The Linux programs are position-independent and need libc alone at run time."""
+
+    def readelf(self, option, name):
+        return subprocess.run(["readelf", option, "-W", os.path.join(os.environ["BUILD_DIR"], name)],
+                              check=True, capture_output=True, text=True).stdout
+
+    def test_only_libc_is_needed(self):
+        for name in ("updater", "quitno"):
+            needed = re.findall(r"\(NEEDED\)\s+Shared library: \[(.*)\]", self.readelf("-d", name))
+            self.assertEqual(needed, ["libc.so.6"], name)
+
+    def test_the_loader_maps_libc_and_nothing_else(self):
+        for name in ("updater", "quitno"):
+            ldd = subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], name)], check=True,
+                                 capture_output=True, text=True).stdout
+            loaded = {os.path.basename(line.split()[0]) for line in ldd.splitlines()}
+            self.assertEqual(loaded - {"linux-vdso.so.1"}, {"libc.so.6", "ld-linux-x86-64.so.2"},
+                             f"{name}: {ldd}")
+
+    def test_position_independent_with_an_interpreter(self):
+        for name in ("updater", "quitno"):
+            self.assertRegex(self.readelf("-h", name), r"Type:\s+DYN", name)
+            self.assertIn("Requesting program interpreter", self.readelf("-l", name), name)
 
 
 class ManPageTest(unittest.TestCase):

@@ -103,6 +103,34 @@ class DriveMapping(Tree):
                 self.assert_only_in(croot / where, game_directory, top=self.root)
 
 
+class CurrentDirectoryBesideCaseTwins(Tree):
+    """C:'s current directory is the folder the program started in, whatever folders of the same
+    DOS name in another case stand beside it or its parents."""
+
+    # (DROMIKA, working directory below croot, folders made there, where the scripts land)
+    CASES = [
+        ("DOORS\\", "bbs", ["bbs/DOORS", "BBS/DOORS"], "bbs/DOORS"),
+        ("C:DOORS\\", "bbs", ["bbs/DOORS", "BBS/DOORS"], "bbs/DOORS"),
+        ("C:\\BBS\\DOORS\\", "bbs", ["bbs/DOORS", "BBS/DOORS"], "bbs/DOORS"),
+        ("NOTES", "bbs", ["bbs/DOORS", "BBS/DOORS"], "bbs"),
+        ("DOORS\\", "bbs", ["bbs/DOORS", "BBS"], "bbs/DOORS"),
+        ("..\\DOORS\\", "bbs/node1", ["bbs/node1", "bbs/DOORS", "BBS/DOORS", "BBS/NODE1"],
+         "bbs/DOORS"),
+        ("\\DOORS\\", "bbs", ["bbs/DOORS", "BBS/DOORS", "DOORS"], "DOORS"),
+    ]
+
+    def test_scripts_land_below_the_folder_the_program_started_in(self):
+        for dromika, cwd, folders, where in self.CASES:
+            with self.subTest(dromika=dromika, folders=folders):
+                self.setUp()
+                croot = self.root / "c"
+                for folder in folders:
+                    (croot / folder).mkdir(parents=True, exist_ok=True)
+                game_directory = dromika[: dromika.rfind("\\") + 1]
+                self.run_silent(dromika, cwd=croot / cwd, DOSDRIVE_C=str(croot))
+                self.assert_only_in(croot / where, game_directory, top=self.root)
+
+
 class DriveOutsideTheWorkingDirectory(Tree):
     def test_working_directory_outside_drive_c_means_its_root(self):
         croot = self.root / "croot"

@@ -1,6 +1,9 @@
-"""A small in-memory FUSE file system whose disk reports I/O errors: on every write, or on searches.
+"""A small in-memory FUSE file system whose disk reports I/O errors, on every write or on searches,
+or on which another program seems to make a file: appear:NAME makes the file NAME, with bytes of
+its own, as a search finishes that found it missing: at the first lookup of its DOS (capital)
+spelling after one that failed and a reading of its directory without it.
 
-Usage: failing_disk.py MOUNTPOINT write|search   (runs in the foreground until unmounted)
+Usage: failing_disk.py MOUNTPOINT write|search|appear:NAME   (runs in the foreground until unmounted)
 """
 
 import errno
@@ -12,8 +15,12 @@ import fusepy
 
 
 class FailingDisk(fusepy.Operations):
-    def __init__(self, fails):
-        self.fails = fails
+    # What the other program writes into the file that it makes.
+    MADE = b"MADE BY ANOTHER PROGRAM\r\n" * 40
+
+    def __init__(self, mode):
+        self.fails, _, self.appearing = mode.partition(":")
+        self.looked_up = self.armed = False
         now = time.time()
         self.nodes = {"/": self.node(stat.S_IFDIR | 0o755, now)}
         self.data = {}
@@ -29,6 +36,13 @@ class FailingDisk(fusepy.Operations):
         return self.nodes[path]
 
     def getattr(self, path, fh=None):
+        if self.fails == "appear" and path == "/" + self.appearing.upper():
+            if self.armed:
+                self.armed = False
+                made = "/" + self.appearing
+                self.nodes[made] = self.node(stat.S_IFREG | 0o644, time.time())
+                self.data[made] = self.MADE
+            self.looked_up = path not in self.nodes
         return dict(self.found(path), st_size=len(self.data.get(path, b"")))
 
     def readdir(self, path, fh):
@@ -36,7 +50,10 @@ class FailingDisk(fusepy.Operations):
             raise fusepy.FuseOSError(errno.EIO)
         prefix = path.rstrip("/") + "/"
         names = [p[len(prefix):] for p in self.nodes if p != path and p.startswith(prefix)]
-        return [".", ".."] + [n for n in names if "/" not in n]
+        names = [n for n in names if "/" not in n]
+        if self.fails == "appear" and path == "/" and self.appearing not in names:
+            self.armed = self.looked_up
+        return [".", ".."] + names
 
     def mkdir(self, path, mode):
         self.nodes[path] = self.node(stat.S_IFDIR | mode, time.time())

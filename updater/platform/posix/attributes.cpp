@@ -8,28 +8,25 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <linux/limits.h>
+
 #include <cerrno>
-#include <vector>
 
 namespace {
 
 // `*kept` says whether the file system keeps user extended attributes at all; vfat keeps none.
-unsigned XattrAttributes(const std::string& path, bool* kept) {
-  char value[256];
-  ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+// The buffer holds the longest value there can be, so that no value is too long to read.
+unsigned XattrAttributes(const char* path, bool* kept) {
+  static char value[XATTR_SIZE_MAX];
+  ssize_t n = getxattr(path, "user.DOSATTRIB", value, sizeof value);
   *kept = n >= 0 || (errno != ENOTSUP && errno != ENOSYS);
-  if (n >= 0 || errno != ERANGE) return n > 0 ? ParseDosAttrib(value, static_cast<size_t>(n)) : 0;
-  std::vector<char> long_value(static_cast<size_t>(
-      std::max<ssize_t>(getxattr(path.c_str(), "user.DOSATTRIB", nullptr, 0), 0)));
-  n = getxattr(path.c_str(), "user.DOSATTRIB", long_value.data(), long_value.size());
-  return n > 0 ? ParseDosAttrib(long_value.data(), static_cast<size_t>(n)) : 0;
+  return n > 0 ? ParseDosAttrib(value, static_cast<size_t>(n)) : 0;
 }
 
-unsigned FatAttributes(const std::string& path) {
+unsigned FatAttributes(const char* path) {
   struct statfs fs;
-  if (statfs(path.c_str(), &fs) != 0 || fs.f_type != MSDOS_SUPER_MAGIC) return 0;
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (statfs(path, &fs) != 0 || fs.f_type != MSDOS_SUPER_MAGIC) return 0;
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   __u32 attributes = 0;
   if (ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) != 0) attributes = 0;
@@ -40,7 +37,7 @@ unsigned FatAttributes(const std::string& path) {
 }  // namespace
 
 // Only a file system without extended attributes can be vfat: its attributes are asked for there.
-unsigned DosAttributes(const std::string& host_path, const struct stat& st) {
+unsigned DosAttributes(const char* host_path, const struct stat& st) {
   bool kept;
   unsigned attributes = XattrAttributes(host_path, &kept);
   if (!kept) attributes |= FatAttributes(host_path);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <string>
 
 constexpr unsigned DosReadOnly = 0x01;
 constexpr unsigned DosHidden = 0x02;
@@ -13,6 +12,6 @@ constexpr unsigned DosDirectory = 0x10;
 // The read-only, hidden, system and directory attributes of an entry: from the user.DOSATTRIB
 // extended attribute, from the FAT driver on a vfat mount, and read-only for a file without any
 // write permission bit.
-unsigned DosAttributes(const std::string& host_path, const struct stat& st);
+unsigned DosAttributes(const char* host_path, const struct stat& st);
 // The number at the start of a user.DOSATTRIB value: "0x21" or "33"; what follows is ignored.
 unsigned ParseDosAttrib(const char* text, size_t length);

@@ -1,11 +1,6 @@
 // 8.3 names, and DOS paths looked up on the host without regard to case.
 #include "dos_names.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,232 +10,241 @@
 
 namespace {
 
+// A qualified path is at most 129 characters; other callers get some room beyond that.
+constexpr size_t DosPathMax = 260;
+// ScanForName's answer when the directory holds no entry of the name.
+constexpr int NoSuchName = -1;
+
 bool RefusedInName(unsigned char c) {
   return c < 32 || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
 }
 
-bool IsNamePart(const std::string& s, size_t from, size_t to, size_t most) {
-  if (to <= from || to - from > most) return false;
-  for (size_t i = from; i < to; ++i)
-    if (RefusedInName(static_cast<unsigned char>(s[i]))) return false;
+bool IsNamePart(const char* from, const char* to, size_t most) {
+  if (to <= from || static_cast<size_t>(to - from) > most) return false;
+  for (const char* p = from; p < to; ++p)
+    if (RefusedInName(static_cast<unsigned char>(*p))) return false;
   return true;
 }
 
-// The names of a DOS path after its drive; "." and ".." are worked out, and a name's closing
-// dot dropped ("DOORS." is "DOORS").
-std::vector<std::string> SplitNames(const char* rest) {
-  std::vector<std::string> names;
-  std::string name;
-  for (const char* p = rest;; ++p) {
-    if (*p != 0 && *p != '\\' && *p != '/') {
-      name += *p;
-      continue;
-    }
-    if (name == "..") {
-      if (!names.empty()) names.pop_back();
-    } else if (!name.empty() && name != ".") {
-      if (name.back() == '.') name.pop_back();
-      names.push_back(DosSpelling(name));
-    }
-    name.clear();
-    if (*p == 0) return names;
-  }
-}
-
-char DriveOf(const char* dos_path, const char** rest) {
-  *rest = dos_path;
-  if (dos_path[0] == 0 || dos_path[1] != ':') return 'C';
-  *rest = dos_path + 2;
-  return dos_path[0];
-}
-
-std::string Join(const std::string& dir, const std::string& name) {
-  if (dir == ".") return name;
-  return dir + (dir.back() == '/' ? "" : "/") + name;
-}
-
-std::string JoinNames(const std::string& base, const std::vector<std::string>& names,
-                      size_t count) {
-  std::string path = base;
-  for (size_t i = 0; i < count; ++i) path = Join(path, names[i]);
-  return path;
-}
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsAbsence(int err) { return err == ENOENT || err == ENOTDIR; }
 
-int OpenDirectory(int at, const std::string& name) {
-  return openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
-}
+int Refusal(int err) { return IsAbsence(err) ? ErrorPathNotFound : DosErrorOf(err); }
 
-bool IsDirectoryEntry(int dir, const char* name, unsigned char type) {
-  if (type == DT_DIR) return true;
-  if (type != DT_UNKNOWN && type != DT_LNK) return false;
-  struct stat st;
-  return fstatat(dir, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-}
+// The host path for system calls: "" is the working directory.
+const char* Here(const char* path) { return path[0] != 0 ? path : "."; }
 
-// The entry as getdents64 lays it out.
-struct HostEntry {
-  uint64_t inode;
-  int64_t next;
-  unsigned short length;
-  unsigned char type;
-  char name[1];
+// The names of a DOS path after its drive, in DOS spelling; "." and ".." are worked out, and a
+// name's closing dot dropped ("DOORS." is "DOORS").
+struct DosNames {
+  char drive;
+  size_t count;
+  char* name[DosPathMax / 2 + 1];
+  char text[DosPathMax + 1];
 };
 
-// Reads the open directory `dir` once for the entries that DOS calls `dos_name` and keeps the
-// first of them in byte order, as a sorted listing would give it. 0, ENOENT or an errno.
-int ScanForName(int dir, const std::string& dos_name, bool directories_only,
-                std::string* host_name) {
-  alignas(8) char buffer[16384];
-  bool found = false;
-  for (;;) {
-    ssize_t n = getdents64(dir, buffer, sizeof buffer);
-    if (n < 0) return errno;
-    if (n == 0) return found ? 0 : ENOENT;
-    for (ssize_t at = 0; at < n;) {
-      const HostEntry* entry = reinterpret_cast<const HostEntry*>(buffer + at);
-      at += entry->length;
-      std::string name = entry->name;
-      if (!IsDosName(name) || DosSpelling(name) != dos_name) continue;
-      if (found && name >= *host_name) continue;
-      if (directories_only && !IsDirectoryEntry(dir, entry->name, entry->type)) continue;
-      *host_name = name;
-      found = true;
-    }
+void AddName(DosNames& names, char* name) {
+  size_t length = std::strlen(name);
+  if (std::strcmp(name, "..") == 0) {
+    if (names.count > 0) --names.count;
+  } else if (length > 0 && std::strcmp(name, ".") != 0) {
+    if (name[length - 1] == '.') name[length - 1] = 0;
+    names.name[names.count++] = name;
   }
 }
 
-// Opens the directory that DOS calls `dos_name` inside the open directory `parent`: the exact
-// spelling when it is a directory, else the first directory of that DOS name.
-int OpenDosDirectory(int parent, const std::string& dos_name, std::string* host_name) {
-  *host_name = dos_name;
-  int dir = OpenDirectory(parent, dos_name);
-  if (dir >= 0 || !IsAbsence(errno)) return dir;
-  int err = ScanForName(parent, dos_name, true, host_name);
-  if (err != 0) {
-    errno = err;
-    return -1;
+bool SplitNames(const char* dos_path, DosNames* names) {
+  names->drive = 'C';
+  names->count = 0;
+  if (dos_path[0] != 0 && dos_path[1] == ':') {
+    names->drive = Capital(dos_path[0]);
+    dos_path += 2;
   }
-  return OpenDirectory(parent, *host_name);
-}
-
-HostPath Refusal(int err, const std::string& path) {
-  return HostPath{IsAbsence(err) ? ErrorPathNotFound : DosErrorOf(err), path, false, false, {}};
-}
-
-// Opens the directory of the first `count` names, each found without regard to case; `path`
-// receives its host path. -1 with a refusal in `*refused`.
-int WalkDirectories(const std::string& base, const std::vector<std::string>& names, size_t count,
-                    std::string* path, HostPath* refused) {
-  *path = base;
-  int dir = OpenDirectory(AT_FDCWD, base);
-  for (size_t i = 0; i < count && dir >= 0; ++i) {
-    std::string host;
-    int next = OpenDosDirectory(dir, names[i], &host);
-    int err = errno;
-    close(dir);
-    dir = next;
-    errno = err;
-    if (dir >= 0) *path = Join(*path, host);
+  size_t length = std::strlen(dos_path);
+  if (length > DosPathMax) return false;
+  for (size_t i = 0; i <= length; ++i) names->text[i] = Capital(dos_path[i]);
+  for (char* name = names->text;;) {
+    char* end = name + std::strcspn(name, "\\/");
+    bool last = *end == 0;
+    *end = 0;
+    AddName(*names, name);
+    if (last) return true;
+    name = end + 1;
   }
-  if (dir < 0) *refused = Refusal(errno, *path);
-  return dir;
 }
 
-// Opens the directory part of the path: in one call when every name in it is spelt exactly so
-// (`*exact` then says so), else one name at a time.
-int OpenDirectoryPart(const std::string& base, const std::vector<std::string>& names, size_t count,
-                      bool* exact, std::string* path, HostPath* refused) {
-  *path = JoinNames(base, names, count);
-  int dir = OpenDirectory(AT_FDCWD, *path);
-  *exact = dir >= 0;
-  if (dir >= 0) return dir;
-  if (!IsAbsence(errno)) {
-    *refused = Refusal(errno, base);
-    return -1;
+bool IsDirectoryEntry(const char* dir, const struct dirent* entry) {
+  if (entry->d_type == DT_DIR) return true;
+  if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) return false;
+  char path[PATH_MAX];
+  std::strcpy(path, dir);
+  struct stat st;
+  return AppendHostName(path, entry->d_name) && stat(Here(path), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Reads `dir` once for the entries that DOS calls `dos_name` and keeps the first of them in byte
+// order, as a sorted listing would give it, in `found` (DosNameSize bytes). 0, NoSuchName or an
+// errno.
+int ScanForName(const char* dir, const char* dos_name, bool directories_only, char* found) {
+  DIR* listing = OpenHostDirectory(Here(dir));
+  if (listing == nullptr) return errno;
+  bool any = false;
+  while (const struct dirent* entry = NextDosEntry(listing)) {
+    if (!IsDosNameOf(entry->d_name, dos_name)) continue;
+    if (any && std::strcmp(entry->d_name, found) >= 0) continue;
+    if (directories_only && !IsDirectoryEntry(dir, entry)) continue;
+    std::strcpy(found, entry->d_name);
+    any = true;
   }
-  return WalkDirectories(base, names, count, path, refused);
+  int err = errno;
+  closedir(listing);
+  return err != 0 ? err : any ? 0 : NoSuchName;
 }
 
-// The last name in the open directory `dir`, whose exact spelling is known to be absent when
-// `exact_absent`; a name that no entry bears in any case is vacant.
-HostPath FindLastName(int dir, const std::string& dir_path, const std::string& dos_name,
-                      bool exact_absent) {
-  HostPath result{0, Join(dir_path, dos_name), true, false, {}};
-  if (!exact_absent && fstatat(dir, dos_name.c_str(), &result.st, 0) == 0) return result;
-  if (!exact_absent && !IsAbsence(errno)) return Refusal(errno, dir_path);
-  std::string host;
-  int err = ScanForName(dir, dos_name, false, &host);
-  if (err == ENOENT) return HostPath{0, result.path, false, true, {}};
-  if (err != 0) return HostPath{DosErrorOf(err), dir_path, false, false, {}};
-  result.path = Join(dir_path, host);
-  result.exists = fstatat(dir, host.c_str(), &result.st, 0) == 0;  // not so for a broken link
-  return result;
+// Appends the directories names[from, to) to `path`, each the exact spelling when that is a
+// directory, else the first directory of that DOS name. 0 or the error number that refuses it.
+int WalkDirectories(const DosNames& names, size_t from, size_t to, char* path) {
+  for (size_t i = from; i < to; ++i) {
+    size_t length = std::strlen(path);
+    if (!AppendHostName(path, names.name[i])) return DosErrorOf(ENAMETOOLONG);
+    struct stat st;
+    int err = stat(path, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (err == 0) continue;
+    if (!IsAbsence(err)) return Refusal(err);
+    path[length] = 0;
+    char found[DosNameSize];
+    err = ScanForName(path, names.name[i], true, found);
+    if (err != 0) return err == NoSuchName ? ErrorPathNotFound : Refusal(err);
+    if (!AppendHostName(path, found)) return DosErrorOf(ENAMETOOLONG);
+  }
+  return 0;
+}
+
+// Where the lookup of the path starts, in `path`, and how many of its names that start has
+// `taken`: the drive's base, and on C: the working directory's own host folders for the leading
+// names that name them. The working directory is the folder the program started in, whatever twins
+// in another case stand beside it or its parents.
+int StartOf(const DosNames& names, char* path, size_t* taken) {
+  *taken = 0;
+  const char* base = DriveBase(names.drive);
+  if (base == nullptr) return ErrorDeviceUnavailable;
+  if (std::strlen(base) >= PATH_MAX) return DosErrorOf(ENAMETOOLONG);
+  std::strcpy(path, std::strcmp(base, ".") == 0 ? "" : base);
+  char below[PATH_MAX];
+  if (names.drive != 'C' || path[0] == 0 || !WorkingDirectoryBelowRoot('C', below)) return 0;
+  for (char* name = std::strtok(below, "/"); name != nullptr; name = std::strtok(nullptr, "/")) {
+    if (*taken == names.count || !IsDosNameOf(name, names.name[*taken])) break;
+    if (!AppendHostName(path, name)) return DosErrorOf(ENAMETOOLONG);
+    ++*taken;
+  }
+  return 0;
+}
+
+bool AppendNames(char* path, const DosNames& names, size_t from, size_t to) {
+  for (size_t i = from; i < to; ++i)
+    if (!AppendHostName(path, names.name[i])) return false;
+  return true;
+}
+
+void Refuse(HostPath* out, int error) {
+  out->error = error;
+  out->named = out->exists = false;
+}
+
+// The last name in the directory `out->path`, whose exact spelling is known to be absent. 0, or
+// the errno of a directory that cannot be read.
+int FindLastName(const char* dos_name, HostPath* out) {
+  char found[DosNameSize];
+  int err = ScanForName(out->path, dos_name, false, found);
+  if (err != 0 && err != NoSuchName) return err;
+  if (!AppendHostName(out->path, err == 0 ? found : dos_name)) return ENAMETOOLONG;
+  out->named = err == 0;
+  out->exists = out->named && stat(out->path, &out->st) == 0;  // not so for a broken link
+  return 0;
 }
 
 }  // namespace
 
-bool IsDosName(const std::string& name) {
-  size_t dot = name.find('.');
-  if (dot == std::string::npos) return IsNamePart(name, 0, name.size(), 8);
-  return IsNamePart(name, 0, dot, 8) && IsNamePart(name, dot + 1, name.size(), 3);
+bool IsDosName(const char* name) {
+  const char* dot = std::strchr(name, '.');
+  const char* end = name + std::strlen(name);
+  if (dot == nullptr) return IsNamePart(name, end, 8);
+  return IsNamePart(name, dot, 8) && IsNamePart(dot + 1, end, 3);
 }
 
-std::string DosSpelling(const std::string& name) {
-  std::string dos = name;
-  for (char& c : dos)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return dos;
+bool DosSpelling(const char* name, char* out, size_t capacity) {
+  size_t length = std::strlen(name);
+  if (length >= capacity) return false;
+  for (size_t i = 0; i <= length; ++i) out[i] = Capital(name[i]);
+  return true;
 }
 
-int ListDosNames(const std::string& dir, std::vector<std::string>* names) {
-  names->clear();
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return errno;
+bool IsDosNameOf(const char* host_name, const char* dos_name) {
+  size_t i = 0;
+  for (; host_name[i] != 0; ++i)
+    if (Capital(host_name[i]) != dos_name[i]) return false;
+  return dos_name[i] == 0 && IsDosName(host_name);
+}
+
+DIR* OpenHostDirectory(const char* path) { return opendir(path); }
+
+const struct dirent* NextDosEntry(DIR* dir) {
   for (;;) {
     errno = 0;
-    struct dirent* entry = readdir(d);
-    if (entry == nullptr) break;
-    if (IsDosName(entry->d_name)) names->push_back(entry->d_name);
+    const struct dirent* entry = readdir(dir);
+    if (entry == nullptr || IsDosName(entry->d_name)) return entry;
   }
-  int err = errno;
-  closedir(d);
-  std::sort(names->begin(), names->end());
-  return err;
 }
 
-HostPath ResolveDosDirectory(const std::string& dos_path) {
-  const char* rest;
-  char drive = DriveOf(dos_path.c_str(), &rest);
-  std::vector<std::string> names = SplitNames(rest);
-  std::string base = DriveBase(drive);
-  if (base.empty()) return HostPath{ErrorDeviceUnavailable, "", false, false, {}};
-  bool exact;
-  HostPath result{0, "", true, false, {}};
-  int dir = OpenDirectoryPart(base, names, names.size(), &exact, &result.path, &result);
-  if (dir < 0) return result;
-  if (fstat(dir, &result.st) != 0) result = Refusal(errno, result.path);
-  close(dir);
-  return result;
+bool AppendHostName(char* path, const char* name) {
+  size_t length = std::strlen(path), n = std::strlen(name);
+  bool slash = length > 0 && path[length - 1] != '/';
+  if (length + slash + n + 1 > PATH_MAX) return false;
+  if (slash) path[length++] = '/';
+  std::memcpy(path + length, name, n + 1);
+  return true;
 }
 
-// The whole path spelt exactly so takes one call; only a name that is not gives the directory
-// walk, one open directory at a time, and a scan of the directories where it is missing.
-HostPath ResolveDosPath(const char* dos_path) {
-  const char* rest;
-  char drive = DriveOf(dos_path, &rest);
-  std::vector<std::string> names = SplitNames(rest);
-  if (names.empty()) return ResolveDosDirectory(dos_path);
-  std::string base = DriveBase(drive);
-  if (base.empty()) return HostPath{ErrorDeviceUnavailable, "", false, false, {}};
-  HostPath result{0, JoinNames(base, names, names.size()), true, false, {}};
-  if (fstatat(AT_FDCWD, result.path.c_str(), &result.st, 0) == 0) return result;
-  if (!IsAbsence(errno)) return Refusal(errno, base);
-  bool exact;
-  int dir = OpenDirectoryPart(base, names, names.size() - 1, &exact, &result.path, &result);
-  if (dir < 0) return result;
-  result = FindLastName(dir, result.path, names.back(), exact);
-  close(dir);
-  return result;
+void ResolveDosDirectory(const char* dos_path, HostPath* out) {
+  DosNames names;
+  size_t taken = 0;
+  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken)
+                                           : ErrorBadFileName);
+  if (out->error == 0) out->error = WalkDirectories(names, taken, names.count, out->path);
+  if (out->error != 0) return;
+  if (out->path[0] == 0) std::strcpy(out->path, ".");
+  if (stat(out->path, &out->st) != 0) return Refuse(out, Refusal(errno));
+  out->named = out->exists = true;
+}
+
+// The whole path spelt exactly so takes one call; only a name that is not gives a scan of its
+// directory, and a directory that is not the walk, one name at a time.
+void ResolveDosPath(const char* dos_path, HostPath* out) {
+  DosNames names;
+  size_t taken = 0;
+  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken)
+                                           : ErrorBadFileName);
+  if (out->error != 0) return;
+  if (taken == names.count) return ResolveDosDirectory(dos_path, out);
+  size_t start = std::strlen(out->path);
+  if (!AppendNames(out->path, names, taken, names.count))
+    return Refuse(out, DosErrorOf(ENAMETOOLONG));
+  if (stat(out->path, &out->st) == 0) {
+    out->named = out->exists = true;
+    return;
+  }
+  if (!IsAbsence(errno)) return Refuse(out, Refusal(errno));
+  // The directories as spelt first; walked one name at a time only when that is not there.
+  out->path[start] = 0;
+  AppendNames(out->path, names, taken, names.count - 1);
+  const char* last = names.name[names.count - 1];
+  int err = FindLastName(last, out);
+  if (IsAbsence(err)) {
+    out->path[start] = 0;
+    out->error = WalkDirectories(names, taken, names.count - 1, out->path);
+    if (out->error != 0) return;
+    err = FindLastName(last, out);
+  }
+  if (err != 0) Refuse(out, Refusal(err));
 }

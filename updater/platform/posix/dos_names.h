@@ -1,31 +1,43 @@
 // 8.3 names, and DOS paths resolved to host paths.
 #pragma once
+#include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstddef>
-#include <string>
-#include <vector>
+
+// The longest DOS name, "NAMENAME.EXT", and room for its end.
+constexpr size_t DosNameSize = 13;
 
 // A host name that DOS can see: 1 to 8 name characters, an optional dot and 1 to 3 extension
 // characters, none that DOS refuses in a name.
-bool IsDosName(const std::string& name);
-// A name as DOS spells it: small letters a to z made capitals.
-std::string DosSpelling(const std::string& name);
+bool IsDosName(const char* name);
+// A name as DOS spells it, small letters a to z made capitals: into `out` (DosNameSize bytes
+// hold any DOS name); false when it does not fit.
+bool DosSpelling(const char* name, char* out, size_t capacity);
+// Whether the host name is a DOS name that DOS spells `dos_name`.
+bool IsDosNameOf(const char* host_name, const char* dos_name);
 
-// The host names in `dir` that DOS can see, sorted; an errno on failure.
-int ListDosNames(const std::string& dir, std::vector<std::string>* names);
+// A host directory read entry by entry for the names that DOS can see.
+DIR* OpenHostDirectory(const char* path);
+// The next such entry, or nullptr at the end (errno 0) or on a failure (errno set).
+const struct dirent* NextDosEntry(DIR* dir);
 
-// Where a qualified DOS path ("C:\DIR\NAME.EXT") lies on the host. Each name is the entry
-// spelt exactly so, else the first in byte order that matches without regard to case among the
-// 8.3 names (directories only, for all but the last name).
+// Appends "/name" to the host path in `path` (PATH_MAX bytes), where "" is the working directory.
+// False, with the path unchanged, when it would not fit.
+bool AppendHostName(char* path, const char* name);
+
+// Where a qualified DOS path ("C:\DIR\NAME.EXT") lies on the host. Each name is the entry spelt
+// exactly so, else the first in byte order that matches without regard to case among the 8.3
+// names (directories only, for all but the last name).
 struct HostPath {
-  int error;         // 0, or the error number that refuses the path
-  std::string path;  // the host path; for a missing last name, the DOS name in its directory
-  bool exists;       // the last name was found in its directory
-  bool vacant;       // not found, and no entry of its directory bears it in any case
-  struct stat st;    // the entry's, when it exists
+  int error;            // 0, or the error number that refuses the path
+  bool named;           // an entry bears the last name (it may be a link that leads nowhere)
+  bool exists;          // and it leads to a file or directory, whose `st` this is
+  struct stat st;
+  char path[PATH_MAX];  // the host path; for a missing last name, its DOS name in its directory
 };
 // Resolves the directories of the path and looks up its last name.
-HostPath ResolveDosPath(const char* dos_path);
+void ResolveDosPath(const char* dos_path, HostPath* out);
 // Resolves every name of the path as a directory.
-HostPath ResolveDosDirectory(const std::string& dos_path);
+void ResolveDosDirectory(const char* dos_path, HostPath* out);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "fatal_report.h"
 #include "scratch_tree_test.h"
@@ -24,6 +25,47 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The services with the standard library's strings, for comparing.
+std::string Spelling(const std::string& name) {
+  char out[64];
+  return DosSpelling(name.c_str(), out, sizeof out) ? out : "(no room)";
+}
+
+std::string Root(char drive) {
+  char out[PATH_MAX];
+  return DriveRoot(drive, out) ? out : "";
+}
+
+bool CurrentDir(char drive, std::string* dir) {
+  char out[PATH_MAX];
+  bool known = DriveCurrentDirectory(drive, out, sizeof out);
+  *dir = known ? out : "";
+  return known;
+}
+
+HostPath Resolve(const std::string& dos_path) {
+  HostPath found;
+  ResolveDosPath(dos_path.c_str(), &found);
+  return found;
+}
+
+HostPath ResolveDir(const std::string& dos_path) {
+  HostPath found;
+  ResolveDosDirectory(dos_path.c_str(), &found);
+  return found;
+}
+
+// The names in a host directory that DOS can see.
+std::vector<std::string> DosEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* listing = OpenHostDirectory(dir.c_str());
+  EXPECT_NE(listing, nullptr) << dir;
+  while (const struct dirent* entry = listing ? NextDosEntry(listing) : nullptr)
+    names.push_back(entry->d_name);
+  if (listing) closedir(listing);
+  return names;
+}
 
 struct NameCase {
   const char* name;
@@ -71,9 +113,22 @@ TEST(IsDosName, ValidEightThreeNamesOnly) {
 }
 
 TEST(DosSpelling, CapitalsForSmallLettersOnly) {
-  EXPECT_EQ(DosSpelling("Rungames.bat"), "RUNGAMES.BAT");
-  EXPECT_EQ(DosSpelling("a_1-z~"), "A_1-Z~");
-  EXPECT_EQ(DosSpelling("\xe9t\xe9"), "\xe9T\xe9");
+  EXPECT_EQ(Spelling("Rungames.bat"), "RUNGAMES.BAT");
+  EXPECT_EQ(Spelling("a_1-z~"), "A_1-Z~");
+  EXPECT_EQ(Spelling("\xe9t\xe9"), "\xe9T\xe9");
+  char out[DosNameSize];
+  EXPECT_TRUE(DosSpelling("extr1.bat", out, sizeof out));
+  EXPECT_STREQ(out, "EXTR1.BAT");
+  EXPECT_TRUE(DosSpelling("namename.ext", out, sizeof out));
+  EXPECT_FALSE(DosSpelling("namename.ext", out, 12)) << "no room for the end";
+}
+
+TEST(IsDosNameOf, TheHostNameInDosSpelling) {
+  EXPECT_TRUE(IsDosNameOf("Rungames.bat", "RUNGAMES.BAT"));
+  EXPECT_TRUE(IsDosNameOf("RUNGAMES.BAT", "RUNGAMES.BAT"));
+  EXPECT_FALSE(IsDosNameOf("rungames.ba", "RUNGAMES.BAT"));
+  EXPECT_FALSE(IsDosNameOf("rungames.bat", "RUNGAMES.BA"));
+  EXPECT_FALSE(IsDosNameOf("rungames.bat.old", "RUNGAMES.BAT.OLD")) << "not a DOS name";
 }
 
 struct AttribCase {
@@ -124,28 +179,29 @@ class HostTree : public ScratchTree {
   std::string CurrentOfC(const std::string& cwd) {
     return InChildAt(cwd, [] {
       std::string dir;
-      return DriveCurrentDirectory('C', &dir) ? dir : std::string("none");
+      return CurrentDir('C', &dir) ? dir : std::string("none");
     });
   }
 
   // Lookups on C: start from the working directory, which is root_.
   std::string Absolute(const HostPath& found) {
-    if (found.path.empty() || found.path[0] == '/') return found.path;
-    return found.path == "." ? root_.string() : (root_ / found.path).string();
+    std::string path = found.path;
+    if (path.empty() || path[0] == '/') return path;
+    return path == "." ? root_.string() : (root_ / path).string();
   }
 
   unsigned AttributesOf(const std::string& path) {
     struct stat st;
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
-    return DosAttributes(path, st);
+    return DosAttributes(path.c_str(), st);
   }
 };
 
 TEST_F(HostTree, DriveCIsTheWorkingDirectoryByDefault) {
-  EXPECT_EQ(DriveRoot('C'), root_.string());
-  EXPECT_EQ(DriveRoot('c'), root_.string());
+  EXPECT_EQ(Root('C'), root_.string());
+  EXPECT_EQ(Root('c'), root_.string());
   std::string dir = "unset";
-  EXPECT_TRUE(DriveCurrentDirectory('C', &dir));
+  EXPECT_TRUE(CurrentDir('C', &dir));
   EXPECT_EQ(dir, "");
 }
 
@@ -156,25 +212,25 @@ TEST_F(HostTree, OtherLettersAreDrivesOnlyWhenMapped) {
   setenv("DOSDRIVE_E", (root_ / "missing").c_str(), 1);
   setenv("DOSDRIVE_F", File("plain.txt").c_str(), 1);
   setenv("DOSDRIVE_G", "", 1);
-  EXPECT_EQ(DriveRoot('D'), games);
-  EXPECT_EQ(DriveRoot('d'), games);
-  EXPECT_EQ(DriveRoot('A'), games);
-  EXPECT_EQ(DriveRoot('E'), "") << "a mapping to nothing is no drive";
-  EXPECT_EQ(DriveRoot('F'), "") << "a mapping to a file is no drive";
-  EXPECT_EQ(DriveRoot('G'), "");
-  EXPECT_EQ(DriveRoot('B'), "");
-  EXPECT_EQ(DriveRoot('Z'), "");
-  EXPECT_EQ(DriveRoot('1'), "");
+  EXPECT_EQ(Root('D'), games);
+  EXPECT_EQ(Root('d'), games);
+  EXPECT_EQ(Root('A'), games);
+  EXPECT_EQ(Root('E'), "") << "a mapping to nothing is no drive";
+  EXPECT_EQ(Root('F'), "") << "a mapping to a file is no drive";
+  EXPECT_EQ(Root('G'), "");
+  EXPECT_EQ(Root('B'), "");
+  EXPECT_EQ(Root('Z'), "");
+  EXPECT_EQ(Root('1'), "");
   std::string dir = "unset";
-  EXPECT_TRUE(DriveCurrentDirectory('D', &dir));
+  EXPECT_TRUE(CurrentDir('D', &dir));
   EXPECT_EQ(dir, "");
-  EXPECT_FALSE(DriveCurrentDirectory('Q', &dir));
+  EXPECT_FALSE(CurrentDir('Q', &dir));
 }
 
 TEST_F(HostTree, CurrentDirectoryIsTheWorkingDirectoryBelowDriveC) {
   setenv("DOSDRIVE_C", root_.c_str(), 1);
   EXPECT_EQ(CurrentOfC(Dir("bbs/Node1")), "BBS\\NODE1");
-  EXPECT_EQ(DriveRoot('C'), root_.string());
+  EXPECT_EQ(Root('C'), root_.string());
 }
 
 TEST_F(HostTree, CurrentDirectoryOutsideDriveCIsItsRoot) {
@@ -191,18 +247,18 @@ TEST_F(HostTree, CurrentDirectoryThroughALongNameCannotBeRead) {
 
 TEST_F(HostTree, NamesAreFoundWithoutRegardToCase) {
   std::string script = File("Doors/Rungames.Bat");
-  HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
+  HostPath found = Resolve("C:\\DOORS\\RUNGAMES.BAT");
   EXPECT_EQ(found.error, 0);
   EXPECT_TRUE(found.exists);
   EXPECT_EQ(Absolute(found), script);
-  HostPath small = ResolveDosPath("c:\\doors\\rungames.bat");
+  HostPath small = Resolve("c:\\doors\\rungames.bat");
   EXPECT_TRUE(small.exists);
   EXPECT_EQ(Absolute(small), script);
 }
 
 TEST_F(HostTree, AMissingLastNameIsGivenItsDosSpelling) {
   Dir("doors");
-  HostPath missing = ResolveDosPath("C:\\DOORS\\extr1.bat");
+  HostPath missing = Resolve("C:\\DOORS\\extr1.bat");
   EXPECT_EQ(missing.error, 0);
   EXPECT_FALSE(missing.exists);
   EXPECT_EQ(Absolute(missing), (root_ / "doors" / "EXTR1.BAT").string());
@@ -212,7 +268,7 @@ TEST_F(HostTree, AMissingDirectoryIsPathNotFound) {
   File("doors/RUNGAMES.BAT");
   for (const char* path :
        {"C:\\GAMES\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT\\X.BAT", "C:\\DOORS\\SUB\\X.BAT"}) {
-    HostPath result = ResolveDosPath(path);
+    HostPath result = Resolve(path);
     EXPECT_EQ(result.error, ErrorPathNotFound) << path;
     EXPECT_FALSE(result.exists) << path;
   }
@@ -222,13 +278,11 @@ TEST_F(HostTree, NamesThatAreNot83AreInvisible) {
   Dir("longdirectory");
   File("verylongname.bat");
   File("two.dots.bat");
-  EXPECT_EQ(ResolveDosPath("C:\\LONGDIRE.CTO\\X.BAT").error, ErrorPathNotFound);
-  EXPECT_EQ(ResolveDosPath("C:\\LONGDIRECTORY\\X.BAT").error, ErrorPathNotFound);
-  EXPECT_FALSE(ResolveDosPath("C:\\VERYLONG.BAT").exists);
-  EXPECT_FALSE(ResolveDosPath("C:\\VERYLONGNAME.BAT").exists);
-  std::vector<std::string> names;
-  EXPECT_EQ(ListDosNames(root_.string(), &names), 0);
-  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(Resolve("C:\\LONGDIRE.CTO\\X.BAT").error, ErrorPathNotFound);
+  EXPECT_EQ(Resolve("C:\\LONGDIRECTORY\\X.BAT").error, ErrorPathNotFound);
+  EXPECT_FALSE(Resolve("C:\\VERYLONG.BAT").exists);
+  EXPECT_FALSE(Resolve("C:\\VERYLONGNAME.BAT").exists);
+  EXPECT_EQ(DosEntries(root_.string()), std::vector<std::string>{});
 }
 
 TEST_F(HostTree, TheExactSpellingIsPreferredThenTheFirstInOrder) {
@@ -236,26 +290,26 @@ TEST_F(HostTree, TheExactSpellingIsPreferredThenTheFirstInOrder) {
   File("GAMES/marker");
   File("Doors/marker");
   File("doors/marker");
-  EXPECT_EQ(Absolute(ResolveDosPath("C:\\GAMES\\X.BAT")), (root_ / "GAMES" / "X.BAT").string());
-  EXPECT_EQ(Absolute(ResolveDosPath("C:\\DOORS\\X.BAT")), (root_ / "Doors" / "X.BAT").string());
+  EXPECT_EQ(Absolute(Resolve("C:\\GAMES\\X.BAT")), (root_ / "GAMES" / "X.BAT").string());
+  EXPECT_EQ(Absolute(Resolve("C:\\DOORS\\X.BAT")), (root_ / "Doors" / "X.BAT").string());
 }
 
 TEST_F(HostTree, AScanReadsAWholeLargeDirectory) {
   // Far more entries than one read of the directory returns: the name is found wherever it lies.
   for (int i = 0; i < 3000; ++i) File("doors/an entry with a long host name " + std::to_string(i));
   std::string script = File("doors/zz.bat");
-  HostPath found = ResolveDosPath("C:\\DOORS\\ZZ.BAT");
+  HostPath found = Resolve("C:\\DOORS\\ZZ.BAT");
   EXPECT_TRUE(found.exists);
   EXPECT_EQ(Absolute(found), script);
-  HostPath missing = ResolveDosPath("C:\\DOORS\\ZY.BAT");
+  HostPath missing = Resolve("C:\\DOORS\\ZY.BAT");
   EXPECT_FALSE(missing.exists);
-  EXPECT_TRUE(missing.vacant);
+  EXPECT_TRUE(!missing.named);
 }
 
 TEST_F(HostTree, DirectoryNamesSkipFilesOfTheSameName) {
   File("DOORS", "a file");
   File("doors/RUNGAMES.BAT");
-  HostPath found = ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT");
+  HostPath found = Resolve("C:\\DOORS\\RUNGAMES.BAT");
   EXPECT_TRUE(found.exists);
   EXPECT_EQ(Absolute(found), (root_ / "doors" / "RUNGAMES.BAT").string());
 }
@@ -265,7 +319,7 @@ TEST_F(HostTree, DotsAndSlashesInThePath) {
   for (const char* path :
        {"C:\\GAMES\\..\\DOORS\\RUNGAMES.BAT", "C:\\.\\DOORS\\RUNGAMES.BAT", "C:/DOORS/RUNGAMES.BAT",
         "C:\\DOORS.\\RUNGAMES.BAT", "\\DOORS\\RUNGAMES.BAT"}) {
-    HostPath result = ResolveDosPath(path);
+    HostPath result = Resolve(path);
     EXPECT_TRUE(result.exists) << path;
     EXPECT_EQ(Absolute(result), script) << path;
   }
@@ -273,30 +327,30 @@ TEST_F(HostTree, DotsAndSlashesInThePath) {
 
 TEST_F(HostTree, TheRootAndDirectoriesResolve) {
   Dir("doors");
-  EXPECT_EQ(Absolute(ResolveDosPath("C:\\")), root_.string());
-  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\DOORS\\")), (root_ / "doors").string());
-  EXPECT_EQ(Absolute(ResolveDosDirectory("C:\\")), root_.string());
-  EXPECT_EQ(ResolveDosDirectory("C:\\NONE\\").error, ErrorPathNotFound);
+  EXPECT_EQ(Absolute(Resolve("C:\\")), root_.string());
+  EXPECT_EQ(Absolute(ResolveDir("C:\\DOORS\\")), (root_ / "doors").string());
+  EXPECT_EQ(Absolute(ResolveDir("C:\\")), root_.string());
+  EXPECT_EQ(ResolveDir("C:\\NONE\\").error, ErrorPathNotFound);
 }
 
 TEST_F(HostTree, ADriveWithoutAMappingIsUnavailable) {
-  EXPECT_EQ(ResolveDosPath("Q:\\DOORS\\RUNGAMES.BAT").error, ErrorDeviceUnavailable);
-  EXPECT_EQ(ResolveDosDirectory("Q:\\").error, ErrorDeviceUnavailable);
+  EXPECT_EQ(Resolve("Q:\\DOORS\\RUNGAMES.BAT").error, ErrorDeviceUnavailable);
+  EXPECT_EQ(ResolveDir("Q:\\").error, ErrorDeviceUnavailable);
 }
 
 TEST_F(HostTree, MappedDriveD) {
   std::string script = File("emulator/drive_d/doors/rungames.bat");
   setenv("DOSDRIVE_D", (root_ / "emulator" / "drive_d").c_str(), 1);
-  HostPath found = ResolveDosPath("D:\\DOORS\\RUNGAMES.BAT");
+  HostPath found = Resolve("D:\\DOORS\\RUNGAMES.BAT");
   EXPECT_TRUE(found.exists);
   EXPECT_EQ(Absolute(found), script);
-  EXPECT_EQ(ResolveDosPath("C:\\DOORS\\RUNGAMES.BAT").error, ErrorPathNotFound);
+  EXPECT_EQ(Resolve("C:\\DOORS\\RUNGAMES.BAT").error, ErrorPathNotFound);
 }
 
 TEST_F(HostTree, AnUnreadableDirectoryIsRefused) {
   Dir("locked");
   chmod((root_ / "locked").c_str(), 0);
-  int error = AsOrdinaryUser([] { return ResolveDosPath("C:\\LOCKED\\X.BAT").error; });
+  int error = AsOrdinaryUser([] { return Resolve("C:\\LOCKED\\X.BAT").error; });
   EXPECT_EQ(error, ErrorPathFileAccess);
 }
 

@@ -1,65 +1,77 @@
 // Drive letters mapped to host directories, as DOSBox's mount does.
 #include "drives.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "dos_names.h"
 
 namespace {
 
-std::string RealDirectory(const char* path) {
-  char* real = realpath(path, nullptr);
-  if (real == nullptr) return "";
-  std::string result(real);
-  free(real);
+char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool RealDirectory(const char* path, char* out) {
   struct stat st;
-  if (stat(result.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
-  return result;
+  return realpath(path, out) != nullptr && stat(out, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Read once, when first needed: the program never changes its working directory.
-const std::string& WorkingDirectory() {
-  static const std::string working_directory = RealDirectory(".");
+const char* WorkingDirectory() {
+  static char working_directory[PATH_MAX];
+  static bool read = false;
+  if (!read && !RealDirectory(".", working_directory)) working_directory[0] = 0;
+  read = true;
   return working_directory;
 }
 
 }  // namespace
 
-std::string DriveRoot(char drive) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-  if (drive < 'A' || drive > 'Z') return "";
-  std::string variable = std::string("DOSDRIVE_") + drive;
-  const char* mapped = getenv(variable.c_str());
-  if (mapped != nullptr && mapped[0] != 0) return RealDirectory(mapped);
-  return drive == 'C' ? RealDirectory(".") : "";
+const char* DriveBase(char drive) {
+  drive = Capital(drive);
+  if (drive < 'A' || drive > 'Z') return nullptr;
+  char variable[] = "DOSDRIVE_?";
+  variable[9] = drive;
+  const char* mapped = getenv(variable);
+  if (mapped != nullptr && mapped[0] != 0) return mapped;
+  return drive == 'C' ? "." : nullptr;
 }
 
-bool DriveCurrentDirectory(char drive, std::string* out) {
-  out->clear();
-  if (DriveBase(drive) == ".") return true;  // the working directory is C:'s root
-  std::string root = DriveRoot(drive);
-  if (root.empty()) return false;
-  if (drive != 'C' && drive != 'c') return true;
-  const std::string& cwd = WorkingDirectory();
-  std::string prefix = root == "/" ? root : root + "/";
-  if (cwd.compare(0, prefix.size(), prefix) != 0) return true;
-  std::string below = cwd.substr(prefix.size()) + "/";
-  for (size_t from = 0, slash; (slash = below.find('/', from)) != std::string::npos;
-       from = slash + 1) {
-    std::string name = below.substr(from, slash - from);
-    if (!IsDosName(name)) return false;
-    *out += (out->empty() ? "" : "\\") + DosSpelling(name);
-  }
+bool DriveRoot(char drive, char* out) {
+  const char* base = DriveBase(drive);
+  return base != nullptr && RealDirectory(base, out);
+}
+
+bool WorkingDirectoryBelowRoot(char drive, char* out) {
+  out[0] = 0;
+  const char* base = DriveBase(drive);
+  if (base == nullptr) return false;
+  if (std::strcmp(base, ".") == 0) return true;  // the working directory is C:'s root
+  char root[PATH_MAX];
+  if (!RealDirectory(base, root)) return false;
+  if (Capital(drive) != 'C') return true;
+  const char* cwd = WorkingDirectory();
+  size_t length = std::strlen(root);
+  if (length == 1) length = 0;  // the root is "/"
+  if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return true;
+  std::strcpy(out, cwd + length + 1);
   return true;
 }
 
-std::string DriveBase(char drive) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
-  if (drive < 'A' || drive > 'Z') return "";
-  std::string variable = std::string("DOSDRIVE_") + drive;
-  const char* mapped = getenv(variable.c_str());
-  if (mapped != nullptr && mapped[0] != 0) return mapped;
-  return drive == 'C' ? "." : "";
+// Composed apart and copied whole, so that `out` is unchanged when the name cannot be given.
+bool DriveCurrentDirectory(char drive, char* out, size_t capacity) {
+  char below[PATH_MAX], dir[PATH_MAX];
+  if (!WorkingDirectoryBelowRoot(drive, below)) return false;
+  size_t length = 0;
+  for (char* name = std::strtok(below, "/"); name != nullptr; name = std::strtok(nullptr, "/")) {
+    if (length > 0) dir[length++] = '\\';
+    if (!IsDosName(name) || !DosSpelling(name, dir + length, DosNameSize)) return false;
+    length += std::strlen(dir + length);
+  }
+  if (length >= capacity) return false;
+  dir[length] = 0;
+  std::memcpy(out, dir, length + 1);
+  return true;
 }

@@ -4,11 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "fatal_report.h"
 #include "attributes.h"
@@ -19,102 +16,108 @@
 
 namespace {
 
-// A file holds nothing past the position where it is written when the program created it, or
-// cut it there, and has only written since: a cut there then changes nothing.
+// The files the program holds open, with the position where each is written: a cut is made there.
+// The writer holds one at a time; a few more slots cost nothing.
 struct OpenFile {
   FileHandle handle;
   off_t at;
-  bool ends_at;
 };
-std::vector<OpenFile> open_files;
-
-// The path that the last search found vacant: no entry of any case bears its name. The writer
-// asks nothing between such a search and the writing of its file, so the open and the create
-// that follow take the name as still vacant; the next search, or any other path, forgets it.
-struct Vacancy {
-  std::string dos_path;
-  std::string host_path;
-};
-Vacancy vacancy;
-
-bool IsVacant(const char* dos_path) {
-  return !vacancy.dos_path.empty() && vacancy.dos_path == dos_path;
-}
+constexpr int OpenFileSlots = 8;
+OpenFile open_files[OpenFileSlots];
+int open_count = 0;
 
 OpenFile* Find(FileHandle handle) {
-  for (OpenFile& file : open_files)
-    if (file.handle == handle) return &file;
+  for (int i = 0; i < open_count; ++i)
+    if (open_files[i].handle == handle) return &open_files[i];
   return nullptr;
 }
 
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const char* s, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (s[i] == '*' || s[i] == '?') return true;
+  return false;
+}
 
 // A refusal of the search is no failure; only the drive's own failures are.
 int SearchResult(int error) { return IsDriveFailure(error) ? error : FileAbsent; }
 
 // A name in the 11-character form of a directory entry, name and extension padded with blanks;
 // a '*' fills the rest of its part with '?', as find-first reads a pattern.
-std::string EntryForm(const std::string& name) {
-  std::string form(11, ' ');
-  size_t dot = name.find('.');
-  const std::string parts[2] = {name.substr(0, dot),
-                                dot == std::string::npos ? "" : name.substr(dot + 1)};
-  const size_t widths[2] = {8, 3};
-  for (size_t p = 0, at = 0; p < 2; at += widths[p], ++p) {
-    for (size_t i = 0; i < parts[p].size() && i < widths[p]; ++i) {
-      if (parts[p][i] == '*') {
-        form.replace(at + i, widths[p] - i, widths[p] - i, '?');
-        break;
-      }
-      form[at + i] = parts[p][i];
+void PutPart(const char* part, size_t length, char* out, size_t width) {
+  for (size_t n = 0; n < length && n < width; ++n) {
+    if (part[n] == '*') {
+      std::memset(out + n, '?', width - n);
+      return;
     }
+    out[n] = part[n];
   }
-  return form;
 }
 
-bool FormMatches(const std::string& pattern, const std::string& entry) {
-  for (size_t i = 0; i < pattern.size(); ++i)
+void EntryForm(const char* name, char form[11]) {
+  std::memset(form, ' ', 11);
+  const char* dot = std::strchr(name, '.');
+  PutPart(name, dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name), form, 8);
+  if (dot != nullptr) PutPart(dot + 1, std::strlen(dot + 1), form + 8, 3);
+}
+
+bool FormMatches(const char pattern[11], const char entry[11]) {
+  for (size_t i = 0; i < 11; ++i)
     if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
   return true;
 }
 
 // Whether the search for ordinary files sees the host entry: a regular file, not hidden or system.
-int OrdinaryFile(const std::string& path, const struct stat& st) {
+int OrdinaryFile(const char* path, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return FileAbsent;
   return (DosAttributes(path, st) & (DosHidden | DosSystem)) != 0 ? FileAbsent : FileFound;
 }
 
-int OrdinaryFile(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return SearchResult(DosErrorOf(errno));
-  return OrdinaryFile(path, st);
-}
-
-int FindByPattern(const std::string& dir, const std::string& pattern) {
-  std::vector<std::string> names;
-  int err = ListDosNames(dir, &names);
-  if (err != 0) return SearchResult(DosErrorOf(err));
-  std::string form = EntryForm(DosSpelling(pattern));
-  for (const std::string& name : names) {
-    if (!FormMatches(form, EntryForm(DosSpelling(name)))) continue;
-    int found = OrdinaryFile(dir + "/" + name);
-    if (found != FileAbsent) return found;
+int FindByPattern(const char* dir, const char* pattern) {
+  DIR* listing = OpenHostDirectory(dir);
+  if (listing == nullptr) return SearchResult(DosErrorOf(errno));
+  char wanted[11], form[11], dos[DosNameSize], path[PATH_MAX];
+  EntryForm(pattern, wanted);
+  int found = FileAbsent;
+  while (const struct dirent* entry = NextDosEntry(listing)) {
+    if (!DosSpelling(entry->d_name, dos, sizeof dos)) continue;
+    EntryForm(dos, form);
+    std::strcpy(path, dir);
+    if (!FormMatches(wanted, form) || !AppendHostName(path, entry->d_name)) continue;
+    struct stat st;
+    found = stat(path, &st) == 0 ? OrdinaryFile(path, st) : SearchResult(DosErrorOf(errno));
+    if (found != FileAbsent) break;
   }
-  return FileAbsent;
+  int err = found == FileAbsent ? errno : 0;
+  closedir(listing);
+  return err != 0 ? SearchResult(DosErrorOf(err)) : found;
 }
 
 // A write past the file-size limit must come back short rather than end the process; settled
 // once, as the program starts.
 const bool file_size_signal_ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
-int OpenHost(const std::string& path, int flags, FileHandle* handle) {
+int OpenHost(const char* path, int flags, FileHandle* handle) {
+  if (open_count == OpenFileSlots) return EMFILE;
   int fd;
-  do fd = open(path.c_str(), flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
+  do fd = open(path, flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  open_files.push_back(OpenFile{fd, 0, (flags & O_CREAT) != 0});
+  open_files[open_count++] = OpenFile{fd, 0};
   *handle = fd;
   return 0;
+}
+
+// What an existing entry of the name allows: a regular file that is not read-only.
+int CutFile(const OpenFile& file) {
+  int result;
+  do result = ftruncate(file.handle, file.at);
+  while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : DosErrorOf(errno);
+}
+
+int Writable(const HostPath& file) {
+  if (!file.exists || !S_ISREG(file.st.st_mode)) return ErrorPathFileAccess;
+  return (DosAttributes(file.path, file.st) & DosReadOnly) != 0 ? ErrorPathFileAccess : 0;
 }
 
 // A file that cannot take a new entry is "Too many files"; one the system reports missing while
@@ -125,71 +128,60 @@ int CreateError(int err) {
   return DosErrorOf(err);
 }
 
-int CutFile(OpenFile& file) {
-  if (file.ends_at) return 0;
-  int result;
-  do result = ftruncate(file.handle, file.at);
-  while (result != 0 && errno == EINTR);
-  if (result != 0) return DosErrorOf(errno);
-  file.ends_at = true;
-  return 0;
-}
-
 }  // namespace
 
 char CurrentDrive() { return 'C'; }
 
 bool DriveExists(char drive) {
-  std::string base = DriveBase(drive);
+  const char* base = DriveBase(drive);
   struct stat st;
-  return base == "." || (!base.empty() && stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+  if (base == nullptr) return false;
+  return std::strcmp(base, ".") == 0 || (stat(base, &st) == 0 && S_ISDIR(st.st_mode));
 }
 
 int CurrentDirectory(char drive, char* out, size_t capacity) {
-  std::string dir;
-  if (!DriveCurrentDirectory(drive, &dir) || dir.size() >= capacity) return ErrorDeviceUnavailable;
-  std::memcpy(out, dir.c_str(), dir.size() + 1);
-  return 0;
+  return DriveCurrentDirectory(drive, out, capacity) ? 0 : ErrorDeviceUnavailable;
 }
 
 int FindOrdinaryFile(const char* path) {
-  vacancy = Vacancy{};
-  std::string dos(path);
-  size_t split = dos.find_last_of("\\/");
-  split = split != std::string::npos ? split + 1 : (dos.size() >= 2 && dos[1] == ':') ? 2 : 0;
-  std::string dir_part = dos.substr(0, split), name = dos.substr(split);
-  if (HasWildcard(dir_part)) return FileAbsent;
-  if (HasWildcard(name)) {
-    HostPath dir = ResolveDosDirectory(dir_part);
-    return dir.error != 0 ? SearchResult(dir.error) : FindByPattern(dir.path, name);
+  size_t split = std::strlen(path);
+  while (split > 0 && path[split - 1] != '\\' && path[split - 1] != '/') --split;
+  if (split == 0 && path[0] != 0 && path[1] == ':') split = 2;
+  if (HasWildcard(path, split)) return FileAbsent;
+  HostPath found;
+  if (!HasWildcard(path + split, std::strlen(path + split))) {
+    ResolveDosPath(path, &found);
+    if (found.error != 0) return SearchResult(found.error);
+    return found.exists ? OrdinaryFile(found.path, found.st) : FileAbsent;
   }
-  HostPath file = ResolveDosPath(path);
-  if (file.error != 0) return SearchResult(file.error);
-  if (file.vacant) vacancy = Vacancy{dos, file.path};
-  return file.exists ? OrdinaryFile(file.path, file.st) : FileAbsent;
+  char dir[PATH_MAX];
+  if (split >= sizeof dir) return FileAbsent;
+  std::memcpy(dir, path, split);
+  dir[split] = 0;
+  ResolveDosDirectory(dir, &found);
+  return found.error != 0 ? SearchResult(found.error) : FindByPattern(found.path, path + split);
 }
 
 int OpenForWrite(const char* path, FileHandle* handle) {
-  if (IsVacant(path)) return FileAbsent;
-  vacancy = Vacancy{};
-  HostPath file = ResolveDosPath(path);
+  HostPath file;
+  ResolveDosPath(path, &file);
   if (file.error != 0) return file.error;
   if (!file.exists) return FileAbsent;
-  if (!S_ISREG(file.st.st_mode)) return ErrorPathFileAccess;
-  if ((DosAttributes(file.path, file.st) & DosReadOnly) != 0) return ErrorPathFileAccess;
+  int refused = Writable(file);
+  if (refused != 0) return refused;
   int err = OpenHost(file.path, 0, handle);
   return err == 0 ? 0 : DosErrorOf(err);
 }
 
+// As DOS's create: a file of the name, in any case, is taken and cut; otherwise the DOS name is
+// made. An entry that appears between the lookup and the open is taken the same way.
 int CreateForWrite(const char* path, FileHandle* handle) {
-  std::string host = vacancy.host_path;
-  if (!IsVacant(path)) {
-    HostPath file = ResolveDosPath(path);
-    if (file.error != 0) return file.error;
-    host = file.path;
-  }
-  vacancy = Vacancy{};
-  int err = OpenHost(host, O_CREAT | O_EXCL, handle);
+  HostPath file;
+  ResolveDosPath(path, &file);
+  if (file.error != 0) return file.error;
+  int refused = file.named ? Writable(file) : 0;
+  if (refused != 0) return refused;
+  int err = OpenHost(file.path, O_CREAT | O_TRUNC, handle);
   return err == 0 ? 0 : CreateError(err);
 }
 
@@ -212,15 +204,13 @@ int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* writ
 }
 
 int CloseFile(FileHandle handle) {
-  open_files.erase(std::remove_if(open_files.begin(), open_files.end(),
-                                  [handle](const OpenFile& f) { return f.handle == handle; }),
-                   open_files.end());
+  OpenFile* file = Find(handle);
+  if (file != nullptr) *file = open_files[--open_count];
   if (close(handle) == 0 || errno == EINTR) return 0;
   return DosErrorOf(errno);
 }
 
 void CloseAllFiles() {
-  for (const OpenFile& file : open_files) close(file.handle);
-  open_files.clear();
-  vacancy = Vacancy{};
+  for (int i = 0; i < open_count; ++i) close(open_files[i].handle);
+  open_count = 0;
 }

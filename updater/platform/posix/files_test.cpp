@@ -125,29 +125,69 @@ TEST_F(HostFiles, AHiddenFileIsOpenedAndStaysHidden) {
   EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\RUNGAMES.BAT"), FileAbsent);
 }
 
-TEST_F(HostFiles, TheFileStepAfterASearchThatFoundNoEntryCreatesAtOnce) {
-  Dir("Doors");
+// What another program makes between the search and the file step: each case, the open and the
+// create that the writer tries in turn, and what the directory holds afterwards.
+struct MadeSinceCase {
+  const char* id;
+  const char* made;  // the host name made after the search, or nullptr
+  bool hidden;
+};
+
+const MadeSinceCase kMadeSince[] = {
+    {"nothing made", nullptr, false},
+    {"the DOS spelling", "EXTRF.BAT", false},
+    {"small letters", "extrf.bat", false},
+    {"small letters, hidden", "extrf.bat", true},
+};
+
+TEST_F(HostFiles, AFileMadeSinceTheSearchIsTakenAndCutByTheOpenOrTheCreate) {
+  for (const MadeSinceCase& c : kMadeSince) {
+    SCOPED_TRACE(c.id);
+    std::filesystem::remove_all(root_ / "Doors");
+    Dir("Doors");
+    EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRF.BAT"), FileAbsent);
+    if (c.made != nullptr) File(std::string("Doors/") + c.made, "made since the search, longer");
+    if (c.hidden && !SetDosAttrib((root_ / "Doors" / c.made).string(), "0x2")) continue;
+    for (bool create : {false, true}) {
+      FileHandle handle = -1;
+      int result = create ? CreateForWrite("C:\\DOORS\\EXTRF.BAT", &handle)
+                          : OpenForWrite("C:\\DOORS\\EXTRF.BAT", &handle);
+      if (!create && c.made == nullptr) {
+        EXPECT_EQ(result, FileAbsent);
+        continue;
+      }
+      ASSERT_EQ(result, 0) << (create ? "create" : "open");
+      size_t written = 0;
+      if (!create) {
+        EXPECT_EQ(WriteToFile(handle, "", 0, &written), 0);
+      }
+      Write(handle, "new");
+      EXPECT_EQ(CloseFile(handle), 0);
+    }
+    std::string name = c.made != nullptr ? c.made : "EXTRF.BAT";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ / "Doors"))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{name}) << "one file, in the spelling it was made";
+    EXPECT_EQ(Contents((root_ / "Doors" / name).string()), "new");
+    EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRF.BAT"), c.hidden ? FileAbsent : FileFound);
+  }
+}
+
+TEST_F(HostFiles, TheCreateCutsAFileOfTheNameInPlace) {
+  std::string path = File("doors/Extr1.Bat", "old contents");
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
   FileHandle handle = -1;
-  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTR1.BAT"), FileAbsent);
-  // No entry bears the name: the open and the create that follow take it as still vacant.
-  File("Doors/extr1.bat", "made since the search");
-  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTR1.BAT", &handle), FileAbsent);
-  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0);
+  ASSERT_EQ(CreateForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0);
+  EXPECT_EQ(Contents(path), "") << "cut at once";
   Write(handle, "new");
   EXPECT_EQ(CloseFile(handle), 0);
-  EXPECT_EQ(Contents((root_ / "Doors" / "EXTR1.BAT").string()), "new");
-  // Another path forgets it, and so does the next search.
-  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRF.BAT"), FileAbsent);
-  std::string extrf = File("Doors/extrf.bat", "old");
-  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTRG.BAT", &handle), FileAbsent);
-  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTRF.BAT", &handle), 0);
-  EXPECT_EQ(CloseFile(handle), 0);
-  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRH.BAT"), FileAbsent);
-  EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTRX.BAT"), FileAbsent);
-  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTRH.BAT", &handle), 0) << "looked up again";
-  EXPECT_EQ(CloseFile(handle), 0);
-  EXPECT_TRUE(std::filesystem::exists(root_ / "Doors" / "EXTRH.BAT"));
-  EXPECT_FALSE(std::filesystem::exists(root_ / "Doors" / "EXTRX.BAT"));
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same directory entry";
+  EXPECT_EQ(Contents(path), "new");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "doors" / "EXTR1.BAT"));
 }
 
 TEST_F(HostFiles, ANameFoundHiddenOrInAnotherCaseIsOpenedAfterTheSearch) {
@@ -160,9 +200,8 @@ TEST_F(HostFiles, ANameFoundHiddenOrInAnotherCaseIsOpenedAfterTheSearch) {
   EXPECT_EQ(CloseFile(handle), 0);
   if (!xattrs) GTEST_SKIP() << "no user extended attributes here";
   EXPECT_EQ(FindOrdinaryFile("C:\\DOORS\\EXTR1.BAT"), FileAbsent);
-  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0) << "a hidden file is no vacancy";
+  EXPECT_EQ(OpenForWrite("C:\\DOORS\\EXTR1.BAT", &handle), 0) << "a hidden file is found";
   EXPECT_EQ(CloseFile(handle), 0);
-  EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTR1.BAT", &handle), ErrorPathFileAccess);
 }
 
 struct OpenCase {
@@ -226,7 +265,12 @@ TEST_F(HostFiles, CreateGivesTheDosNameAndOrdinaryMode) {
 TEST_F(HostFiles, CreateRefusals) {
   Dir("doors");
   symlink("nowhere", (root_ / "doors" / "EXTRF.BAT").c_str());
+  chmod(File("doors/extrg.bat").c_str(), 0444);
+  Dir("doors/extrh.bat");
+  bool xattr = SetDosAttrib(File("doors/EXTRX.BAT"), "0x1");
   const OpenCase cases[] = {
+      {"no write bits, other case", "C:\\DOORS\\EXTRG.BAT", ErrorPathFileAccess},
+      {"a directory of the name", "C:\\DOORS\\EXTRH.BAT", ErrorPathFileAccess},
       {"missing directory", "C:\\GAMES\\EXTR1.BAT", ErrorPathNotFound},
       {"drive without a mapping", "Q:\\EXTR1.BAT", ErrorDeviceUnavailable},
       {"a dangling link holds the name", "C:\\DOORS\\EXTRF.BAT", ErrorPathFileAccess},
@@ -234,6 +278,10 @@ TEST_F(HostFiles, CreateRefusals) {
   for (const OpenCase& c : cases) {
     FileHandle handle = -1;
     EXPECT_EQ(CreateForWrite(c.path, &handle), c.result) << c.id;
+  }
+  FileHandle handle = -1;
+  if (xattr) {
+    EXPECT_EQ(CreateForWrite("C:\\DOORS\\EXTRX.BAT", &handle), ErrorPathFileAccess);
   }
 }
 

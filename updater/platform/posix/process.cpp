@@ -20,7 +20,8 @@ constexpr size_t DefaultSpace = 256 * 1024;
 constexpr size_t LeastSpace = 1024;
 constexpr size_t MostSpace = 16 * 1024 * 1024;
 
-char default_space[DefaultSpace];
+// The most that can be chosen; pages that a run never touches cost nothing.
+char space_bytes[MostSpace];
 
 // UPDATER_STRING_SPACE=<bytes> sizes the space, for trying what happens when it runs out.
 size_t ChosenSpaceSize() {
@@ -49,14 +50,7 @@ Text EnvironmentValue(TextSpace& space, const char* name) {
 
 TextSpace ProcessTextSpace() {
   static TextSpace space{nullptr, 0, 0};
-  if (space.base != nullptr) return space;
-  size_t size = ChosenSpaceSize();
-  char* base = size == DefaultSpace ? default_space : static_cast<char*>(malloc(size));
-  if (base == nullptr) {
-    base = default_space;
-    size = DefaultSpace;
-  }
-  space = TextSpace{base, size, 0};
+  if (space.base == nullptr) space = TextSpace{space_bytes, ChosenSpaceSize(), 0};
   return space;
 }
 
