@@ -99,14 +99,14 @@ def base_env(home, extra=None):
 
 
 def _take_terminal():
-    fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+    fcntl.ioctl(2, termios.TIOCSCTTY, 0)  # standard error is always the terminal
 
 
 class Terminal:
     """One run of updater on a pty of 80x25, its output fed to a terminal model."""
 
     def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False,
-                 cooked_ahead=b"", command=None):
+                 cooked_ahead=b"", command=None, stdout=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         if typed_ahead:
@@ -128,7 +128,7 @@ class Terminal:
             cwd=cwd,
             env=env,
             stdin=self.slave if stdin is None else stdin,
-            stdout=self.slave,
+            stdout=self.slave if stdout is None else stdout,
             stderr=self.slave,
             start_new_session=True,
             preexec_fn=_take_terminal,
