@@ -173,6 +173,13 @@ def on_drive(value, letter):
     return value
 
 
+def row_on_drive(row, letter):
+    """A row's expectations with its C: put on drive `letter`."""
+    return dataclasses.replace(row, after=on_drive(row.after, letter),
+                               screen=on_drive(row.screen, letter),
+                               transcript=on_drive(row.transcript, letter))
+
+
 # Trees on the host.
 
 ATTRIBUTE = "user.DOSATTRIB"
@@ -248,6 +255,7 @@ class Outcome:
     transcript: bytes = None
     tree: dict = None
     note: str = ""
+    letter: str = "C"  # the drive the row ran on
 
 
 def matches(expected, got):
@@ -261,8 +269,9 @@ def matches(expected, got):
 
 
 def check(test, row, outcome, attributes=True):
-    """Asserts that a run's outcome is what the row says (the row already on its drive)."""
-    detail = outcome.note
+    """Asserts that a run's outcome is what the row says, on the drive that it ran on."""
+    row = row_on_drive(row, outcome.letter)
+    detail = "on drive %s:\n%s" % (outcome.letter, outcome.note)
     test.assertEqual(outcome.exit, row.exit, "exit code\n" + detail)
     if row.transcript is not None:
         test.assertTrue(matches(row.transcript, outcome.transcript),

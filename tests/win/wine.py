@@ -21,6 +21,11 @@ WINE = "/usr/lib/wine/wine64"
 WINESERVER = "/usr/lib/wine/wineserver"
 # Wine's first start in a prefix, and a start while other tests keep the machine busy.
 START_TIMEOUT = 60.0
+# Drives that the prefix maps from its start, for tests that point them at folders of their own:
+# Wine's mount manager knows only the drives that were there when the session began (a drive
+# added later can be opened but is missing from GetLogicalDrives), while the folder behind a
+# known drive may change at any time.
+SPARE_DRIVES = "DEFGHIJK"
 
 
 def prefix():
@@ -142,12 +147,30 @@ def make_prefix():
     subprocess.run([WINESERVER, "-w"], env=env, check=True)
     if not (path / "drive_c").is_dir():
         raise RuntimeError(f"wineboot made no prefix at {path}")
+    for letter in SPARE_DRIVES:
+        spare_drive(letter).mkdir(parents=True, exist_ok=True)
+        point_drive(letter, spare_drive(letter))
     # One server for the whole run, kept until stop-server: by default it quits 3 s after its
     # last client, and a program started as it quits can fail to start at all.
     # Its streams must not be CTest's, or the fixture would last as long as the server.
     subprocess.run([WINESERVER, "-p"], env=env, check=True, timeout=START_TIMEOUT,
                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     print(f"Wine prefix {path} made in {time.monotonic() - started:.1f} s")
+
+
+def spare_drive(letter):
+    """The empty folder that a spare drive shows while no test uses it."""
+    return prefix().parent / "drives" / letter
+
+
+def point_drive(letter, folder):
+    """Points a drive of the prefix at a folder, in one step."""
+    link = prefix() / "dosdevices" / (letter.lower() + ":")
+    new = link.with_name(link.name + ".new")
+    if new.is_symlink():
+        new.unlink()
+    new.symlink_to(folder)
+    os.replace(new, link)
 
 
 def stop_server():
