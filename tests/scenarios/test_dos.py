@@ -1,0 +1,158 @@
+"""The scenario table on a DOS engine (DOS_ENGINE, as for tests/dos): many rows in one boot,
+each row's folder mounted as a drive of its own and made current, its keys typed ahead by KEYS,
+its screen dumped by SCRDUMP and its errorlevel read back by IF ERRORLEVEL; QUITNO.COM's rows in
+one more boot."""
+
+import sys
+import unittest
+
+import scenario as s
+from table import QUITNO_ROWS, ROWS
+
+sys.path.append(str(s.HERE.parent / "dos"))
+import dosbox  # noqa: E402
+
+PLATFORM = dosbox.ENGINE
+# Drives for the rows of one boot: none that a row names (Q: is the missing drive), and not the
+# engine's own Z:.
+LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
+# What the BIOS keyboard buffer holds ahead.
+TYPE_AHEAD = 15
+PRESET = 77
+
+# KEYS's syntax (tests/dos/tools/keys.cpp) for each key of the table.
+KEYS = {
+    "Enter": "\\r", "Esc": "\\e", "Tab": "\\t", "Backspace": "\\b",
+    "Left": "\\k4B00", "Right": "\\k4D00", "Up": "\\k4800", "Down": "\\k5000",
+    "Home": "\\k4700", "End": "\\k4F00", "Ins": "\\k5200", "Del": "\\k5300",
+    "Ctrl-Left": "\\k7300", "Ctrl-Right": "\\k7400", "Ctrl-End": "\\k7500",
+    "Ctrl-Home": "\\k7700", "F1": "\\k3B00", "F12": "\\k8600",
+    "Ctrl-\\": "\\k2B1C", "Ctrl-]": "\\k1B1D",
+    " ": "\\s", "\\": "\\\\",
+}
+for letter in range(ord("A"), ord("Z") + 1):
+    KEYS["Ctrl-" + chr(letter)] = "\\c" + chr(letter)
+
+
+def key_list(keys):
+    names = s.split_keys(keys)
+    if len(names) > TYPE_AHEAD:
+        raise ValueError("%d keys: the BIOS buffer holds %d ahead" % (len(names), TYPE_AHEAD))
+    return "".join(KEYS.get(k, k) for k in names)
+
+
+def mount_path(drive, folder):
+    """How the engine's MOUNT names a folder of the drive: DOSBox 0.74 by its host path,
+    DOSBox-X by its path in the engine's own file system, whose current folder is C:."""
+    if dosbox.ENGINE == "dosbox":
+        return drive.host_path(folder)
+    return folder
+
+
+def row_lines(drive, row, tag, letter):
+    """The batch lines of one row on drive `letter`, back on C: after it."""
+    env = dict(row.env)
+    if row.dromika is not None:
+        env["DROMIKA"] = row.dromika
+    lines = ["MOUNT %s %s" % (letter, mount_path(drive, tag)), letter + ":",
+             "CD " + row.cwd]
+    lines += ["SET %s=%s" % (name, s.on_drive(value, letter)) for name, value in env.items()]
+    lines.append("CLS")
+    if row.keys:
+        lines.append("C:\\KEYS " + key_list(row.keys))
+    command = "C:\\UPDATER"
+    if row.stdin is not None:
+        drive.write("IO\\%s.IN" % tag, row.stdin)
+        command += " < C:\\IO\\%s.IN" % tag
+    if row.transcript is not None:
+        command += " > C:\\IO\\%s.OUT" % tag
+    lines += [command, "C:", dosbox.record_errorlevel(tag)]
+    if row.screen is not None:
+        lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
+    lines += ["SET %s=" % name for name in env]
+    lines.append("MOUNT -u " + letter)
+    return lines
+
+
+def run_boot(rows, first_number):
+    """Runs rows in one boot; {row id: Outcome}."""
+    drive = dosbox.DosDrive()
+    try:
+        for program in ("UPDATER", "KEYS", "SCRDUMP"):
+            drive.install(program)
+        drive.mkdir("IO")
+        lines, tags = [], {}
+        for number, (row, letter) in enumerate(zip(rows, LETTERS), first_number):
+            tag = "R%02d" % number
+            tags[row.id] = (tag, letter)
+            drive.mkdir(tag)
+            s.make_tree(drive.host_path(tag), row.files, attributes=False)
+            lines += row_lines(drive, row, tag, letter)
+        drive.run(lines, timeout=600)
+        levels = drive.errorlevels()
+        outcomes = {}
+        for row in rows:
+            tag, letter = tags[row.id]
+            outcome = s.Outcome(exit=levels.get(tag), letter=letter,
+                                tree=s.read_tree(drive.host_path(tag), attributes=False),
+                                note="row %s of the boot; the engine said:\n%s" % (tag, drive.log))
+            if row.transcript is not None:
+                outcome.transcript = drive.read("IO\\%s.OUT" % tag)
+            else:
+                outcome.screen = drive.screen("IO\\%s.SCR" % tag).rows()
+            outcomes[row.id] = outcome
+        return outcomes
+    finally:
+        drive.cleanup()
+
+
+class Scenarios(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
+        cls.outcomes = {}
+        for start in range(0, len(rows), len(LETTERS)):
+            cls.outcomes.update(run_boot(rows[start:start + len(LETTERS)], start))
+
+    def test_rows(self):
+        for row in ROWS:
+            with self.subTest(row.id):
+                reason = s.skip_reason(row, PLATFORM)
+                if reason:
+                    self.skipTest(reason)
+                s.check(self, row, self.outcomes[row.id], attributes=False)
+
+
+class QuitnoScenarios(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.drive = dosbox.DosDrive()
+        cls.drive.install("QUITNO")
+        cls.drive.install("STANDIN", "PRESET")
+        cls.drive.write("PRESET.COD", ("%d " % PRESET) * len(QUITNO_ROWS))
+        lines = []
+        for number, row in enumerate(QUITNO_ROWS):
+            # The errorlevel is set first, so that a run that leaves it alone shows. The
+            # redirection goes first (DOSBox would take it for part of an open quote), right
+            # after the name (or the tail would keep the blank before it).
+            lines += ["PRESET", "QUITNO>OUT%d.TXT%s" % (number, row.tail),
+                      dosbox.record_errorlevel("Q%d" % number)]
+        cls.drive.run(lines)
+        cls.levels = cls.drive.errorlevels()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.drive.cleanup()
+
+    def test_rows(self):
+        for number, row in enumerate(QUITNO_ROWS):
+            with self.subTest(row.id):
+                reason = s.skip_reason(row, PLATFORM)
+                if reason:
+                    self.skipTest(reason)
+                self.assertEqual(self.levels.get("Q%d" % number), row.exit)
+                self.assertEqual(self.drive.read("OUT%d.TXT" % number), row.out)
+
+
+if __name__ == "__main__":
+    unittest.main()
