@@ -46,7 +46,11 @@ def mount_path(drive, folder):
     DOSBox-X by its path in the engine's own file system, whose current folder is C:."""
     if dosbox.ENGINE == "dosbox":
         return drive.host_path(folder)
-    return folder
+    if dosbox.ENGINE == "dosbox-x":
+        return folder
+    # An engine without MOUNT (FreeDOS, whose C: is a disk image of the drive) runs each row
+    # in a boot of its own, with the row's folder as that boot's C:; not written yet.
+    raise NotImplementedError("no runner for the scenario rows on %s yet" % dosbox.ENGINE)
 
 
 def row_lines(drive, row, tag, letter):

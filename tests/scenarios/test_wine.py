@@ -2,7 +2,6 @@
 letter of its own that the prefix maps to the row's folder (the rows of a session side by side,
 one drive each), QUITNO.EXE's exit codes read back by one cmd batch through %ERRORLEVEL%."""
 
-import os
 import queue
 import shutil
 import sys
