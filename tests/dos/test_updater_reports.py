@@ -127,10 +127,9 @@ class EndOfInput(unittest.TestCase):
 
     def test_input_past_end_of_file(self):
         drive = new_drive(self)
-        for name, answers in (("EMPTY", b""), ("PART", b"y"), ("LF", b"n\n")):
-            drive.write(name + ".TXT", answers)
-        self.check_input_ends(drive, [("EMPTY", "EMPTY.TXT", ""), ("PART", "PART.TXT", "y"),
-                                      ("LF", "LF.TXT", "n")])
+        # An empty file and one that ends mid-answer are rows of tests/scenarios/table.py.
+        drive.write("LF.TXT", b"n\n")
+        self.check_input_ends(drive, [("LF", "LF.TXT", "n")])
 
     # A device name with any extension is the device, so the folder and output get other names.
     def check_device_ends(self, device):

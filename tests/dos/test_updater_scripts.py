@@ -65,34 +65,6 @@ def files_in(drive, directory):
 
 
 class ScriptsWritten(unittest.TestCase):
-    # id, DROMIKA, current directory, where the files land, the GameDirectory in line 3.
-    CASES = [
-        ("doors", "C:\\DOORS\\", "\\", "DOORS", b"C:\\DOORS\\"),
-        ("file-in-value", "C:\\NOTES\\NOTES.TXT", "\\", "NOTES", b"C:\\NOTES\\"),
-        ("no-backslash", "ANYTHING", "\\HERE", "HERE", b""),
-        ("relative", "SUB\\", "\\WORK", "WORK\\SUB", b"SUB\\"),
-        ("drive-relative", "C:OTHER\\X", "\\WORK", "WORK\\OTHER", b"C:OTHER\\"),
-        ("lower-case", "c:\\lower\\", "\\", "LOWER", b"c:\\lower\\"),
-        ("sixty", "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\", "\\",
-         "DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB",
-         b"C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\"),
-    ]
-
-    def test_eight_scripts_byte_for_byte(self):
-        drive = new_drive(self)
-        lines = []
-        for case_id, value, current, target, _ in self.CASES:
-            drive.mkdir(target)
-            lines += ["CD " + current, "SET DROMIKA=" + value, "C:\\UPDATER", "CD \\",
-                      record_errorlevel(case_id.replace("-", ""))]
-        drive.run(lines, timeout=120)
-        levels = drive.errorlevels()
-        for case_id, value, _, target, game_directory in self.CASES:
-            with self.subTest(case_id):
-                self.assertEqual(levels[case_id.replace("-", "")], 0)
-                self.assertEqual(files_in(drive, target), script_bytes(game_directory))
-        self.assertEqual(len(rungames_bytes(self.CASES[-1][4])), 779)
-
     def test_nothing_shown_after_the_announcement(self):
         drive = new_drive(self)
         drive.mkdir("DOORS")
@@ -108,14 +80,6 @@ class ScriptsWritten(unittest.TestCase):
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
-
-    def test_redirected_output_gets_the_announcement_only(self):
-        drive = new_drive(self)
-        drive.mkdir("DOORS")
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "UPDATER > OUT.TXT", record_errorlevel("run")])
-        self.assertEqual(drive.errorlevels(), {"run": 0})
-        self.assertEqual(drive.read("OUT.TXT"), ANNOUNCEMENT.encode() + CRLF)
-        self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
 
 if __name__ == "__main__":

@@ -46,12 +46,6 @@ class Attributes(h.Case):
         self.assertEqual(term.rows()[1:], [""] * 24, term.dump())
         self.assert_scripts(self.doors, h.golden("doors"))
 
-    def test_read_only_by_permissions_is_asked_and_kept_with_n(self):
-        path = self.doors / "RUNGAMES.BAT"
-        before = self.old_file(path)
-        os.chmod(path, 0o444)
-        self.ask_once("n")
-        self.assert_kept(path, before)
 
     def test_read_only_by_attribute_is_asked_and_kept_with_n(self):
         path = self.doors / "RUNGAMES.BAT"

@@ -78,114 +78,6 @@ class PathAsComposed(h.Case):
                 self.assert_scripts(self.doors, h.expected_scripts(dromika), SCRIPT_NAMES[1:])
 
 
-class SilentCreation(h.Case):
-    def check_silent(self, dromika, directory, which):
-        term = self.terminal(dromika)
-        self.announced(term)
-        term.send("x")
-        self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows(), screen_of([ANNOUNCEMENT, ""]), term.dump())
-        self.assertEqual(term.cursor(), (2, 1))
-        expected = h.golden(which)
-        self.assert_scripts(directory, expected)
-        self.assertEqual(term.bells(), 0)
-        return expected
-
-    def test_all_eight_created_in_the_game_directory(self):
-        expected = self.check_silent("C:\\DOORS\\", self.doors, "doors")
-        sizes = [len(expected[name]) for name in SCRIPT_NAMES]
-        self.assertEqual(sizes, [659 + 2 * 9] + h.UPLOAD_SIZES)
-        self.assertEqual(self.listing(), ["DOORS"] + [f"DOORS/{n}" for n in sorted(SCRIPT_NAMES)])
-
-    def test_all_eight_created_in_the_current_directory(self):
-        expected = self.check_silent("DOORS", self.root, "empty")
-        self.assertEqual(len(expected["RUNGAMES.BAT"]), 659)
-        self.assertEqual(self.listing(), sorted(["DOORS"] + SCRIPT_NAMES))
-
-
-class AnswerTable(h.Case):
-    # (typed line, the existing RUNGAMES.BAT is kept)
-    CASES = [
-        ("", False),
-        ("y", False),
-        ("Y", False),
-        ("yes", False),
-        ("n", True),
-        ("N", True),
-        ("   n  ", True),
-        ("no", False),
-        ("NO", False),
-        ('"n"', True),
-        ('" n"', False),
-        ('"n', True),
-        ("x", False),
-        ('  "N"   ', True),
-        ('"n,y"', False),
-        ("nn", False),
-    ]
-
-    def test_answers(self):
-        for typed, kept in self.CASES:
-            with self.subTest(typed=typed):
-                self.fresh()
-                self.check_answer(typed, kept)
-
-    def check_answer(self, typed, kept):
-        before = self.old_file(self.doors / "RUNGAMES.BAT")
-        expected = h.golden("doors")
-        term = self.terminal()
-        self.announced(term)
-        term.send(typed + "\r" if typed else "\r")
-        self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows()[2:5],
-                         ["C:\\DOORS\\RUNGAMES.BAT Exists!", (PROMPT + typed).rstrip(), ""],
-                         term.dump())
-        self.assertEqual(term.cursor(), (5, 1))
-        if kept:
-            self.assert_kept(self.doors / "RUNGAMES.BAT", before)
-        else:
-            self.assert_scripts(self.doors, expected, ["RUNGAMES.BAT"])
-        self.assert_scripts(self.doors, expected, SCRIPT_NAMES[1:])
-
-
-class RedoFromStart(h.Case):
-    # (lines typed, the last one accepted; the existing RUNGAMES.BAT is kept)
-    CASES = [
-        (["n,y", "n"], True),
-        (['"n"x', "y"], False),
-        (["n,n", "y"], False),
-        (['"n",', "N"], True),
-        ([",", "n"], True),
-        (["n,y", "y,n", ""], False),
-    ]
-
-    def test_refused_lines_ask_again(self):
-        for lines, kept in self.CASES:
-            with self.subTest(lines=lines):
-                self.fresh()
-                self.check_redo(lines, kept)
-
-    def check_redo(self, lines, kept):
-        before = self.old_file(self.doors / "RUNGAMES.BAT")
-        term = self.terminal()
-        self.announced(term)
-        transcript = [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!"]
-        for number, line in enumerate(lines, 1):
-            if number > 1:
-                wait_prompt(term, number)
-            term.send(line + "\r")
-            transcript.append((PROMPT + line).rstrip())
-            if number < len(lines):
-                transcript += ["", REDO]
-        self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
-        self.assertEqual(term.cursor(), (len(transcript) + 1, 1))
-        if kept:
-            self.assert_kept(self.doors / "RUNGAMES.BAT", before)
-        else:
-            self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
-
-
 class AllEightExist(h.Case):
     def run_answers(self, answers):
         befores = {name: self.old_file(self.doors / name) for name in SCRIPT_NAMES}
@@ -204,11 +96,6 @@ class AllEightExist(h.Case):
         self.assertEqual(term.output.count(PROMPT.encode()), 8)
         return befores, inodes
 
-    def test_enter_eight_times_replaces_all_and_scrolls(self):
-        _, inodes = self.run_answers([""] * 8)
-        self.assert_scripts(self.doors, h.golden("doors"))
-        for name in SCRIPT_NAMES:
-            self.assertEqual((self.doors / name).stat().st_ino, inodes[name], name)
 
     def test_n_everywhere_keeps_every_file(self):
         befores, _ = self.run_answers(["n", "N"] * 4)

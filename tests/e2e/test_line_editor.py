@@ -10,36 +10,14 @@ K = KEY
 
 
 class LineEditor(h.Case):
+    # What a terminal adds to the keys of tests/scenarios/table.py: the bell, the other forms
+    # that terminals send for a key, keys typed one by one while the question waits.
     # (name, keys sent one after another, text left after the prompt, file kept, bells)
     CASES = [
-        ("overwrite mode", [b"x", K["Home"], b"n"], "n", True, 0),
-        ("insert mode", [b"x", K["Home"], K["Ins"], b"n"], "nx", False, 0),
-        ("Ctrl-R toggles insert", [b"x", K["Home"], ctrl("R"), b"n"], "nx", False, 0),
         ("Ins twice is overwrite", [b"x", K["Home"], K["Ins"], K["Ins"], b"n"], "n", True, 0),
         ("Home ends insert mode", [b"n", K["Ins"], K["Home"], b"n"], "n", True, 0),
-        ("Right ends insert mode", [b"ab", K["Home"], K["Ins"], K["Right"], b"n"], "an", False, 0),
-        ("Del under the cursor", [b"xn", K["Home"], K["Del"]], "n", True, 0),
-        ("Del at the end", [b"n", K["Del"]], "n", True, 0),
-        ("Backspace", [b"nx", K["Backspace"]], "n", True, 0),
-        ("Ctrl-H", [b"nx", ctrl("H")], "n", True, 0),
-        ("Backspace at the start", [b"yn", K["Home"], K["Backspace"]], "n", True, 0),
-        ("Esc erases the line", [b"yes", K["Esc"], b"n"], "n", True, 0),
-        ("Ctrl-U erases the line", [b"yes", ctrl("U"), b"n"], "n", True, 0),
-        ("Ctrl-End", [b"nyes", K["Left"], K["Left"], K["Left"], K["CtrlEnd"]], "n", True, 0),
-        ("Ctrl-E", [b"nyes", K["Left"], K["Left"], K["Left"], ctrl("E")], "n", True, 0),
         ("Left at the start", [b"y", K["Home"], K["Left"], b"n"], "n", True, 0),
-        ("Right moves over", [b"xn", K["Home"], K["Right"], K["Backspace"]], "n", True, 0),
-        ("Right at the end types a blank", [b"n", K["Right"], b"n"], "n n", False, 0),
-        ("End", [b"yn", K["Home"], K["End"], K["Backspace"]], "y", False, 0),
-        ("Ctrl-K and Ctrl-N", [b"yn", ctrl("K"), ctrl("N"), K["Backspace"]], "y", False, 0),
-        ("Ctrl-Left", [b"n xyz", K["CtrlLeft"], K["CtrlEnd"]], "n", True, 0),
-        ("Ctrl-B", [b"n xyz", ctrl("B"), ctrl("E")], "n", True, 0),
-        ("Ctrl-Right", [b"n yz", K["Home"], K["CtrlRight"], K["CtrlEnd"]], "n", True, 0),
-        ("Ctrl-F", [b"n yz", K["Home"], ctrl("F"), K["CtrlEnd"]], "n", True, 0),
-        ("Ctrl-Left skips non-word", [b"ab..cd", K["CtrlLeft"], K["CtrlLeft"], b"n"], "nb..cd",
-         False, 0),
         ("Tab", [K["Tab"], b"n"], " " * 8 + "n", True, 0),
-        ("Tab counts from the line start", [b"ab", K["Tab"], b"n"], "ab" + " " * 6 + "n", False, 0),
         ("Up sounds the bell", [b"n", K["Up"]], "n", True, 1),
         ("Down and Ctrl-Home sound the bell", [b"n", K["Down"], K["CtrlHome"]], "n", True, 2),
         ("Ctrl-G sounds the bell", [b"n", ctrl("G")], "n", True, 1),
@@ -53,8 +31,6 @@ class LineEditor(h.Case):
         ("Ctrl-V goes into the line", [b"n", ctrl("V")], None, False, 0),
         ("Ctrl-O goes into the line", [b"n", ctrl("O")], None, False, 0),
         ("Ctrl-D goes into the line", [b"n", ctrl("D")], None, False, 0),
-        ("Ctrl-backslash is Right", [b"n", b"\x1c", b"n"], "n n", False, 0),
-        ("Ctrl-right-bracket is Left", [b"xn", b"\x1d", b"\x1d", K["Del"]], "n", True, 0),
         # The other forms terminals send for the same keys.
         ("Home as SS3", [b"xn", b"\x1bOH", K["Del"]], "n", True, 0),
         ("Home as CSI 1 ~", [b"xn", b"\x1b[1~", K["Del"]], "n", True, 0),

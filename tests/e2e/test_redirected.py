@@ -7,7 +7,7 @@ import time
 import unittest
 
 import harness as h
-from harness import ANNOUNCEMENT, MISSING_REPORT, PROMPT, REDO, SCRIPT_NAMES
+from harness import ANNOUNCEMENT, PROMPT, SCRIPT_NAMES
 
 CRLF = "\r\n"
 
@@ -28,12 +28,6 @@ class Transcripts(h.Case):
     EXAMPLE = lines(ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", "",
                     "C:\\DOORS\\EXTRH.BAT Exists!", PROMPT + "y")
 
-    def test_answers_from_a_file(self):
-        self.example_files()
-        code, out = h.run_redirected(self.root, self.env(), b"n\r\ny\r\n")
-        self.assertEqual(code, 0)
-        self.assertEqual(out, self.EXAMPLE)
-        self.check_example_files()
 
     def test_answers_from_a_pipe(self):
         self.example_files()
@@ -66,26 +60,6 @@ class Transcripts(h.Case):
         self.assertEqual(out, self.EXAMPLE)
         self.check_example_files()
 
-    def test_refused_line_then_accepted(self):
-        self.example_files()
-        code, out = h.run_redirected(self.root, self.env(), b"n,y\r\nn\r\ny\r\n")
-        self.assertEqual(code, 0)
-        self.assertEqual(out, lines(
-            ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n,y", "", REDO,
-            PROMPT + "n", "", "C:\\DOORS\\EXTRH.BAT Exists!", PROMPT + "y"))
-        self.check_example_files()
-
-    def test_nothing_exists(self):
-        code, out = h.run_redirected(self.root, self.env(), b"")
-        self.assertEqual(code, 0)
-        self.assertEqual(out, lines(ANNOUNCEMENT))
-        self.assert_scripts(self.doors, h.golden("doors"))
-
-    def test_missing_variable(self):
-        code, out = h.run_redirected(self.root, self.env(None), b"")
-        self.assertEqual(code, 0)
-        self.assertEqual(out, b"\x07" + lines(*MISSING_REPORT))
-        self.assertEqual(self.listing(), ["DOORS"])
 
     def test_empty_game_directory(self):
         self.rungames = self.old_file(self.root / "RUNGAMES.BAT")
@@ -101,7 +75,6 @@ class InputBytes(h.Case):
     CASES = [
         (b"n\r", True),
         (b"n\n\r", True),
-        (b"\nn\r", True),
         (b"\tn\r", True),
         (b"x\tn\r", False),
         (b"nx\x08\r", True),
@@ -116,7 +89,6 @@ class InputBytes(h.Case):
         (b"\r", False),
         (b"\"n\"\r", True),
         (b"n,y\r\nn\r", True),
-        (b" " * 254 + b"n" + b"x\r", True),
     ]
 
     def test_bytes_mean_keys(self):
@@ -132,23 +104,6 @@ class InputBytes(h.Case):
                 else:
                     self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
                 self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
-
-
-class InputFileScreenOutput(h.Case):
-    def test_answers_from_a_file_on_the_terminal_screen(self):
-        before = self.old_file(self.doors / "RUNGAMES.BAT")
-        self.old_file(self.doors / "EXTRH.BAT")
-        answers = self.root / "answers"
-        answers.write_bytes(b"n\r\ny\r\n")
-        with open(answers, "rb") as stdin:
-            term = self.terminal(stdin=stdin)
-            self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows()[:8], [
-            ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", "",
-            "C:\\DOORS\\EXTRH.BAT Exists!", PROMPT + "y", ""], term.dump())
-        self.assertEqual(term.cursor(), (8, 1))
-        self.assert_kept(self.doors / "RUNGAMES.BAT", before)
-        self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
 
 
 if __name__ == "__main__":

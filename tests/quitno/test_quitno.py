@@ -8,45 +8,15 @@ import unittest
 QUITNO = os.environ.get("QUITNO", os.path.join(os.path.dirname(__file__), "../../build/quitno"))
 MESSAGE = b"Error in input\r\n"
 
+# Where the shell's split stands in for QUITNO's own: what only sh does with quotes and empty
+# words. The rules that every platform shares are rows of tests/scenarios/table.py.
 # (id, the arguments as typed after the program name, exit code, bytes on standard output)
 CASES = [
-    ("no argument", "", 0, b""),
-    ("blanks and tabs only", "   \t  \t ", 0, b""),
-    ("62 after blanks and tabs", "  \t \t  62", 62, b""),
-    ("two arguments", "6 2", 0, MESSAGE),
-    ("three valid numbers", "1 2 3", 0, MESSAGE),
-    ("four arguments", "62 62 62 62", 0, MESSAGE),
-    ("quoted 6 blank 2", '"6 2"', 6, b""),
-    ("empty quotes then 62", '"" 62', 62, b""),
     # The shell, not quitno, splits here: it joins the quoted 62 and the 7 into one word.
     ("shell joins quoted 62 and 7", '"62"7', 115, b""),
     ("62 and 7 as two words", '"62" 7', 0, MESSAGE),
-    ("quoted blanks before 62", '"   62"', 62, b""),
-    ("62", "62", 62, b""),
-    ("1", "1", 1, b""),
-    ("255", "255", 255, b""),
-    ("256", "256", 0, b""),
-    ("300", "300", 44, b""),
-    ("999", "999", 231, b""),
-    ("-1", "-1", 255, b""),
-    ("-62", "-62", 194, b""),
-    ("-256", "-256", 0, b""),
-    ("062", "062", 62, b""),
-    ("+7", "+7", 7, b""),
-    ("7abc", "7abc", 7, b""),
-    ("6.9", "6.9", 6, b""),
-    ("0x10", "0x10", 0, b""),
-    ("1e3", "1e3", 1, b""),
-    ("abc", "abc", 0, b""),
-    ("lone minus", "-", 0, b""),
-    ("lone plus", "+", 0, b""),
-    ("plus minus 5", "+-5", 0, b""),
-    ("quoted minus blank 5", '"- 5"', 0, b""),
-    ("twenty nines", "9" * 20, 255, b""),
-    ("2^32 + 62", "4294967358", 62, b""),
     ("empty argument", '""', 0, b""),
     ("empty arguments around two", '"" 6 "" 2 ""', 0, MESSAGE),
-    ("empty arguments around one", '"" "" 300 ""', 44, b""),
 ]
 
 

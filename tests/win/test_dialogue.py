@@ -1,4 +1,5 @@
-"""The dialogue on the Windows console: questions, answers, Redo from start, Ctrl-C, scrolling."""
+"""The dialogue on the Windows console: the example run, a lone Esc, Alt with keypad digits,
+Ctrl-C, the missing-variable report and its pause."""
 
 import shutil
 import unittest
@@ -42,50 +43,7 @@ class ExampleDialogue(wine.Case):
         self.assert_scripts(self.doors, expected, h.SCRIPT_NAMES[1:])
 
 
-class Answers(wine.Case):
-    # (what is typed, whether the file is kept)
-    CASES = [
-        ("", False), ("n", True), ("N", True), ("   n  ", True), ("y", False), ("no", False),
-        ('"n"', True), ('" n"', False), ('"n', True),
-    ]
-
-    def test_answers_and_line_editing(self):
-        # Several answers per run: all eight scripts exist, one answer each.
-        cases = self.CASES + [
-            ("x\x1b[D\x1b[Dn", True),         # Left twice, then n over the x
-            ("nn\x08", True),                  # Backspace
-            ("y\x1b[2~\x1b[Dn\x1b[3~", True),  # Ins, Left, n pushes y right, Del removes it
-            ("ab\x15n", True),                 # Ctrl-U (Esc's twin) erases the line
-            ("xx\x1b[H\x1b[3~\x1b[3~n", True),  # Home, Del twice
-            ("nx\x1b[H\x1b[F\x08", True),       # Home, End, Backspace
-            ("yes x\x1b[1;5D\x1b[1;5D\x1b[1;5F", False),  # Ctrl-Left twice, Ctrl-End: ""
-            ("yes\x1b[1;5Dn\x1b[1;5F", True),  # Ctrl-Left to the word's start, n, Ctrl-End
-            ("n\x1b[1;5D\x1b[1;5Cy", False),  # Ctrl-Left, Ctrl-Right to the end, y: "ny"
-            ("\tn", True),                      # Tab gives blanks, skipped before the field
-            ("\x1b[A\x1b[Bn\x1bOP", True),      # Up and Down only beep, F1 changes nothing
-        ]
-        for start in range(0, len(cases), 8):
-            group = cases[start:start + 8]
-            with self.subTest(group=group):
-                self.check_group(group)
-
-    def check_group(self, group):
-        for name in h.SCRIPT_NAMES:
-            (self.doors / name).write_bytes(b"OLD\r\n")
-        term = self.terminal()
-        self.announced(term)
-        for number, (typed, _) in enumerate(group, 1):
-            self.wait_prompt(term, number)
-            term.send(typed + "\r")
-        for number in range(len(group) + 1, 9):
-            self.wait_prompt(term, number)
-            term.send("n\r")
-        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
-        expected = h.expected_scripts(self.dromika)
-        for name, (typed, kept) in zip(h.SCRIPT_NAMES, group):
-            got = (self.doors / name).read_bytes()
-            self.assertEqual(got, b"OLD\r\n" if kept else expected[name], repr(typed))
-
+class LoneEsc(wine.Case):
     def test_esc_erases_the_line(self):
         # Alone: a terminal's Esc with a key right after it is that key with Alt.
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
@@ -99,22 +57,6 @@ class Answers(wine.Case):
         term.send("n\r")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         self.assertEqual(term.rows()[3], PROMPT + "n")
-        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
-
-    def test_redo_from_start_asks_again(self):
-        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
-        term = self.terminal()
-        self.announced(term)
-        self.wait_prompt(term, 1)
-        term.send('n,n\r')
-        self.wait_prompt(term, 2)
-        term.send('"n"x\r')
-        self.wait_prompt(term, 3)
-        term.send("N\r")
-        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
-        self.assertEqual(term.rows()[:11], [
-            h.ANNOUNCEMENT, "", self.dromika + "RUNGAMES.BAT Exists!", PROMPT + "n,n", "", REDO,
-            PROMPT + '"n"x', "", REDO, PROMPT + "N", ""], term.dump())
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
 
 
@@ -154,24 +96,6 @@ class AltKeypad(wine.Case):
         for name, (case_id, _, _, kept) in zip(h.SCRIPT_NAMES, self.CASES):
             got = (self.doors / name).read_bytes()
             self.assertEqual(got, b"OLD\r\n" if kept else expected[name], case_id)
-
-
-class Scrolling(wine.Case):
-    def test_eight_questions_scroll_rows_1_to_24_and_keep_row_25(self):
-        for name in h.SCRIPT_NAMES:
-            (self.doors / name).write_bytes(b"OLD\r\n")
-        term = self.terminal()
-        self.announced(term)
-        transcript = [h.ANNOUNCEMENT]
-        for number, name in enumerate(h.SCRIPT_NAMES, 1):
-            self.wait_prompt(term, number)
-            term.send("\r")
-            transcript += ["", self.dromika + name + " Exists!", PROMPT]
-        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
-        self.assertEqual(term.rows(), screen_of([r.rstrip() for r in transcript] + [""]),
-                         term.dump())
-        self.assertEqual(term.cursor(), (24, 1))
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
 
 
 class CtrlC(wine.Case):

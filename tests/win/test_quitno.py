@@ -1,4 +1,5 @@
-"""QUITNO.EXE under Wine: its own split of GetCommandLine, exit codes read back by Wine's cmd."""
+"""QUITNO.EXE under Wine: the cut of a long command line, IF ERRORLEVEL in cmd, its own name
+quoted, the exit code seen by the Linux shell."""
 
 import shutil
 import unittest
@@ -7,37 +8,10 @@ import wine
 
 MESSAGE = b"Error in input\r\n"
 
+# What only the Windows program has: the command line cut to what a DOS command tail holds. The
+# rules that every platform shares are rows of tests/scenarios/table.py.
 # (id, the command tail as written after QUITNO.EXE in the batch, exit code, standard output)
 CASES = [
-    ("no argument", "", 0, b""),
-    ("62 after blanks and tabs", "  \t \t  62", 62, b""),
-    ("two arguments", " 6 2", 0, MESSAGE),
-    ("three valid numbers", " 1 2 3", 0, MESSAGE),
-    ("quoted 6 blank 2", ' "6 2"', 6, b""),
-    ("empty quotes then 62", ' "" 62', 62, b""),
-    ("quoted 62 glued to 7", ' "62"7', 0, MESSAGE),
-    ("quoted blanks before 62", ' "   62"', 62, b""),
-    ("62", " 62", 62, b""),
-    ("255", " 255", 255, b""),
-    ("256", " 256", 0, b""),
-    ("300", " 300", 44, b""),
-    ("-1", " -1", 255, b""),
-    ("-62", " -62", 194, b""),
-    ("062", " 062", 62, b""),
-    ("+7", " +7", 7, b""),
-    ("7abc", " 7abc", 7, b""),
-    ("0x10", " 0x10", 0, b""),
-    ("plus minus 5", " +-5", 0, b""),
-    ("quoted minus blank 5", ' "- 5"', 0, b""),
-    ("twenty nines", " " + "9" * 20, 255, b""),
-    ("2^32 + 62", " 4294967358", 62, b""),
-    ("comma is no separator", " 6,2", 6, b""),
-    ("escaped quote is a character", ' \\"62', 0, b""),
-    ("escaped quote opens no run", ' \\"6 2', 0, MESSAGE),
-    ("unclosed quote", ' "62', 62, b""),
-    ("unclosed quote with blanks", ' " 7 9', 7, b""),
-    ("empty arguments around one", ' "" "" 300 ""', 44, b""),
-    ("a full DOS command tail", " " + "0" * 123 + "62", 62, b""),
     ("only what a DOS command tail holds", " " + "0" * 124 + "62", 6, b""),
     ("far longer than a DOS command tail", " " + "0" * 300 + "62", 0, b""),
 ]

@@ -39,17 +39,6 @@ class OneStreamRedirected(wine.Case):
         self.assertEqual((self.doors / "EXTRH.BAT").read_bytes(),
                          h.expected_scripts(self.dromika)["EXTRH.BAT"])
 
-    def test_answers_from_a_file_shown_on_the_console(self):
-        (self.root / "ANSWERS.TXT").write_bytes(b"n,y\rn\ry\r")
-        term = self.terminal(command=[wine.WINE, "cmd", "/c", "UPDATER.EXE < ANSWERS.TXT"])
-        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
-        self.assertEqual(term.rows()[:11], [
-            h.ANNOUNCEMENT, "", self.dromika + "RUNGAMES.BAT Exists!", h.PROMPT + "n,y", "",
-            h.REDO, h.PROMPT + "n", "", self.dromika + "EXTRH.BAT Exists!", h.PROMPT + "y", ""],
-            term.dump())
-        self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika), h.SCRIPT_NAMES[1:])
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -27,23 +27,6 @@ class Reports(wine.Case):
         self.assertIsNotNone(match, out)
         return match.group(1)
 
-    def test_refused_game_directories(self):
-        root = wine.win_path(self.root)
-        cases = [
-            ("missing directory", root + "\\NOWHERE\\", "Path not found"),
-            ("semicolon", root + "\\DOORS;OLD\\", "Bad file name"),
-            ("plus sign", root + "\\DOORS+\\", "Bad file name"),
-            ("second colon", root + "\\DO:RS\\", "Bad file name"),
-            ("above the root", "Z:\\..\\DOORS\\", "Bad file name"),
-            ("wildcard", root + "\\DO*RS\\", "Bad file name"),
-            ("no such drive", "Q:\\DOORS\\", "Device unavailable"),
-        ]
-        for what, dromika, message in cases:
-            with self.subTest(what):
-                code, out = self.redirected(b"", dromika)
-                self.assertEqual(code, 255)
-                self.assert_report(out, START, message)
-                self.assertEqual(self.listing(), ["DOORS"])
 
     def test_read_only_script_set_by_attrib_is_refused(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
@@ -74,19 +57,6 @@ class Reports(wine.Case):
         self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "H")
         self.assertEqual(self.attributes(self.doors / "EXTRX.BAT"), "S")
 
-    def test_directory_named_like_a_script(self):
-        (self.doors / "RUNGAMES.BAT").mkdir()
-        code, out = self.redirected(b"")
-        self.assertEqual(code, 255)
-        self.assert_report(out, START, "Path/File access error")
-        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
-
-    def test_input_past_end_of_file(self):
-        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
-        code, out = self.redirected(b"n")
-        self.assertEqual(code, 255)
-        before = START + asked(self.dromika, "RUNGAMES.BAT", b"n")[:-2]
-        self.assert_report(out, before, "Input past end of file")
 
     def test_input_from_nul_ends_at_once(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")

@@ -15,10 +15,6 @@ class Scripts(wine.Case):
         self.assertEqual(term.rows(), [h.ANNOUNCEMENT] + [""] * 24)
         self.assertEqual(term.cursor(), (2, 1))
 
-    def test_current_directory_for_a_value_without_backslash(self):
-        self.run_to_end(self.terminal(dromika="GAMES", cwd=self.doors))
-        self.assert_scripts(self.doors, h.golden("empty"))
-        self.assertEqual(self.listing(self.doors), sorted(h.SCRIPT_NAMES))
 
     def test_drive_c_doors(self):
         # The prefix's own C:, as a Windows sysop would name the folder.
@@ -29,13 +25,6 @@ class Scripts(wine.Case):
         self.run_to_end(self.terminal(dromika="C:\\DOORS\\"))
         self.assert_scripts(doors, h.golden("doors"))
 
-    def test_game_directory_on_drive_z(self):
-        self.run_to_end(self.terminal())
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
-
-    def test_small_letters_name_the_same_folder(self):
-        self.run_to_end(self.terminal(dromika=self.dromika.lower()))
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika.lower()))
 
     def test_long_folder_reached_by_its_short_name(self):
         # The current folder has a long name; DOS rules see it by the short name Wine gives it.
@@ -43,13 +32,6 @@ class Scripts(wine.Case):
         folder.mkdir()
         self.run_to_end(self.terminal(dromika="GAMES", cwd=folder))
         self.assert_scripts(folder, h.golden("empty"))
-
-    def test_long_name_in_the_value_is_cut_to_eight_characters(self):
-        (self.root / "GAMESUITE").mkdir()
-        term = self.terminal(dromika=wine.win_path(self.root) + "\\GAMESUITE\\")
-        self.announced(term)
-        term.wait_for("Path not found", wine.START_TIMEOUT)
-        self.assertEqual(self.listing(self.root / "GAMESUITE"), [])
 
 
 class NonAsciiFolder(wine.Case):
