@@ -1,4 +1,4 @@
-"""UPDATER.COM on a FAT disk: a 360 KB floppy image made by mtools and mounted as D:, its files
+"""UPDATER.COM on a FAT disk: a 1.44 MB floppy image made by mtools and put into B:, its files
 checked from the host with mtools afterwards. A disk that fills up at the first, a middle and
 the last script, a write-protected disk, a longer script cut to its new length, hidden and
 system scripts, a directory named like a script, refused paths, and the RUNGAMES.BAT written
@@ -7,12 +7,14 @@ there run by the shell with the stand-ins from the image."""
 import re
 import unittest
 
-from dosbox import only_on, record_errorlevel
-from floppy import UNMOUNT, FloppyImage, mount_line
+from dosbox import record_errorlevel, skip_on
+from floppy import DISK_LETTER, UNMOUNT, FloppyImage, mount_line
 from test_updater_rungames import DOOR_RUNS, GAMES, standin_log
 from test_updater_scripts import ANNOUNCEMENT, SCRIPT_NAMES, new_drive, script_bytes
 
-GAME_DIRECTORY = b"D:\\DOORS\\"
+DISK = DISK_LETTER + ":"
+DOORS = DISK + "\\DOORS\\"
+GAME_DIRECTORY = DOORS.encode()
 # Redirected input that ends at once: a question that should not come ends the run.
 NO_ANSWERS = "< NOANSWER.TXT"
 
@@ -34,14 +36,14 @@ def doors_image(drive, name="FLOP.IMG", cluster_sectors=2):
     return image
 
 
-def updater_run(image_name, tag, dromika="D:\\DOORS\\", read_only=False, answers=NO_ANSWERS):
+def updater_run(image_name, tag, dromika=DOORS, read_only=False, answers=NO_ANSWERS):
     """Batch lines: mount the image, run UPDATER with its output in TAG.OUT, record the
     errorlevel as `tag`, unmount."""
     return [mount_line(image_name, read_only), "SET DROMIKA=" + dromika,
             "UPDATER %s > %s.OUT" % (answers, tag), record_errorlevel(tag), UNMOUNT]
 
 
-@only_on("dosbox-x", "0.74 fills an image wrongly: with no cluster free it still writes whole "
+@skip_on("dosbox", "0.74 fills an image wrongly: with no cluster free it still writes whole "
          "scripts and reports no full disk")
 class DiskFull(unittest.TestCase):
     # id, sectors per cluster, clusters left free, scripts written whole, bytes that the failing
@@ -78,7 +80,7 @@ class DiskFull(unittest.TestCase):
 
 
 class WriteProtected(unittest.TestCase):
-    @only_on("dosbox-x", "0.74's IMGMOUNT has no -ro")
+    @skip_on("dosbox", "0.74's IMGMOUNT has no -ro")
     def test_permission_denied_and_the_image_untouched(self):
         drive = disk_drive(self)
         image = doors_image(drive)
@@ -90,7 +92,7 @@ class WriteProtected(unittest.TestCase):
 
 
 class Replacing(unittest.TestCase):
-    @only_on("dosbox-x", "0.74 leaves a replaced file's old tail on a FAT image: a zero-byte "
+    @skip_on("dosbox", "0.74 leaves a replaced file's old tail on a FAT image: a zero-byte "
              "write does not cut it there")
     def test_longer_scripts_cut_to_their_new_length(self):
         # Old scripts of three clusters and of two; Enter replaces each. Their spare clusters go
@@ -125,10 +127,10 @@ class Replacing(unittest.TestCase):
 class Refusals(unittest.TestCase):
     # id, DROMIKA, message.
     CASES = [
-        ("dirinway", "D:\\BLOCKED\\", "Path/File access error"),
-        ("nodir", "D:\\NODIR\\", "Path not found"),
-        ("plus", "D:\\A+B\\", "Bad file name"),
-        ("semi", "D:\\DOORS;OLD\\", "Bad file name"),
+        ("dirinway", DISK + "\\BLOCKED\\", "Path/File access error"),
+        ("nodir", DISK + "\\NODIR\\", "Path not found"),
+        ("plus", DISK + "\\A+B\\", "Bad file name"),
+        ("semi", DISK + "\\DOORS;OLD\\", "Bad file name"),
     ]
 
     def test_reports_and_nothing_written(self):
@@ -164,10 +166,10 @@ class DoorLoopOnTheImage(unittest.TestCase):
         image.write("DOORS\\TIRKA.COD", "99 8 1")
         for node in ("1", "9"):
             image.write("DOORS\\MINSLEFT." + node, "minutes\r\n")
-        lines = [mount_line(image.name), "SET DROMIKA=D:\\DOORS\\", "UPDATER " + NO_ANSWERS,
-                 record_errorlevel("updater"), "D:", "CD \\DOORS"]
+        lines = [mount_line(image.name), "SET DROMIKA=" + DOORS, "UPDATER " + NO_ANSWERS,
+                 record_errorlevel("updater"), DISK, "CD \\DOORS"]
         for run_id, node, _, _ in runs:
-            lines += ["CALL RUNGAMES.BAT " + node, "C:", record_errorlevel(run_id), "D:"]
+            lines += ["CALL RUNGAMES.BAT " + node, "C:", record_errorlevel(run_id), DISK]
         lines += ["C:", UNMOUNT]
         drive.run(lines, timeout=120)
         levels = drive.errorlevels()
