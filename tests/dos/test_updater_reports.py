@@ -5,7 +5,7 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, only_on, record_errorlevel, stuff_keys
+from dosbox import dump_screen, fails_on, only_on, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -151,6 +151,12 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("AUX")
 
 
+# FreeDOS also sees a Ctrl-Break by the BIOS's flag (bit 7 of 0040:0071), which UPDATER.COM
+# leaves set: after the run DOS shows "^C" and asks whether to terminate the batch.
+BREAK_FLAG_LEFT = ("UPDATER.COM leaves the BIOS's Ctrl-Break flag set, and DOS breaks off the "
+                   "batch", "Terminate batch file")
+
+
 class Break(unittest.TestCase):
     def breaking_drive(self):
         drive = new_drive(self)
@@ -184,6 +190,7 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_in_the_pause_ends_the_run_at_the_question(self):
         drive = self.breaking_drive()
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("\\w9;\\B\\w80;x"),
@@ -197,6 +204,7 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_without_a_question_changes_nothing(self):
         drive = new_drive(self)
         drive.mkdir("DOORS")
