@@ -25,6 +25,11 @@ class Screen:
     def rows(self):
         return [self.row(n) for n in range(1, 26)]
 
+    def shows(self, text):
+        """Whether a row holds `text`, trailing blanks and all."""
+        return any(text in self.characters[start:start + 80].decode("cp437")
+                   for start in range(0, 2000, 80))
+
     def find(self, text):
         """The first row number that contains `text`, or None."""
         for n in range(1, 26):

@@ -135,6 +135,15 @@ def record_errorlevel(tag):
     return "CALL %s %s" % (LEVEL_BATCH, tag)
 
 
+def set_dos_version(version):
+    """A batch line that makes DOS report `version` ("2 10": major and minor) to the programs
+    that run after it, the errorlevel left as it was: DOSBox's VER SET, or on FreeDOS, whose
+    shell has none, the DOSVER tool that the machine's A: holds."""
+    if ENGINE == "freedos":
+        return "DOSVER %s %%ERRORLEVEL%%" % version
+    return "VER SET " + version
+
+
 def stuff_keys(keys):
     """A batch line that types `keys` ahead for the next program (syntax in tools/keys.cpp)."""
     return "KEYS " + keys
@@ -251,8 +260,9 @@ class DosDrive:
         return self.log
 
     def run_freedos(self, batch, timeout, steps):
-        machine = freedos.run(self.path, batch, timeout, steps, self.host_path)
-        self.log, self.seconds, self.replies = machine.log, machine.seconds, machine.replies
+        self.replies = []
+        machine = freedos.run(self.path, batch, timeout, steps, self.host_path, self.replies)
+        self.log, self.seconds = machine.log, machine.seconds
         return self.log
 
     def run_dosbox_x(self, batch, timeout):

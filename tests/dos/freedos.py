@@ -4,8 +4,8 @@ holds), in software emulation (with KVM the boot stalls) and without a display.
 
 One run is one boot of a machine with three drives:
 - A: a copy of the boot floppy, its AUTOEXEC.BAT replaced by one that puts A:\\ on the PATH,
-  goes to C: and CALLs the test's batch; the harness's own tools POWEROFF and HOSTDISK are there
-  too, so that C: holds only what the test put there;
+  goes to C: and CALLs the test's batch; the harness's own tools (POWEROFF, HOSTDISK, DOSVER)
+  are there too, so that C: holds only what the test put there;
 - C: a hard-disk image made from the test's folder (hard_disk.py); after the run its files
   replace the folder's;
 - B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
@@ -36,6 +36,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BOOT_FLOPPY = os.path.join(HERE, "freedos", "fd144.img.gz")
 QEMU = os.environ.get("QEMU", "qemu-system-i386")
 END_OF_BATCH = "POWEROFF 0"
+# The tools on A:, for the harness's own batch lines.
+HARNESS_TOOLS = ("POWEROFF", "HOSTDISK", "DOSVER")
 # qemu's exit status for POWEROFF 0 and POWEROFF 1 (isa-debug-exit gives 2*value+1).
 FINISHED, LEFT_EARLY = 1, 3
 FLOPPY_B = "floppyb"
@@ -76,8 +78,8 @@ def make_boot_floppy(work, batch):
     autoexec = os.path.join(work, "AUTOEXEC.BAT")
     with open(autoexec, "wb") as f:
         f.write("".join(line + "\r\n" for line in autoexec_lines(batch)).encode("ascii"))
-    mtools("mcopy", path, "-o", autoexec, program_path("POWEROFF"), program_path("HOSTDISK"),
-           "::/")
+    tools = [program_path(name) for name in HARNESS_TOOLS]
+    mtools("mcopy", path, "-o", autoexec, *tools, "::/")
     return path
 
 
@@ -89,14 +91,14 @@ def drive_option(path, *options):
 
 class Machine:
     """One boot of the FreeDOS machine on the work directory `work`, with C: made from `folder`
-    (`host_path` finds a DOS name there)."""
+    (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
 
-    def __init__(self, work, folder, host_path):
+    def __init__(self, work, folder, host_path, replies):
         self.work = work
         self.folder = folder
         self.host_path = host_path
         self.inserted = set()
-        self.replies = []
+        self.replies = replies
         self.log = ""
         self.seconds = None
         self.status = None
@@ -184,7 +186,7 @@ class Machine:
     def try_step(self, monitor, steps):
         step = steps[0]
         if not hasattr(step, "mark"):
-            if step.shows is not None and monitor.screen().find(step.shows) is None:
+            if step.shows is not None and not monitor.screen().shows(step.shows):
                 return
             step.mark = monitor.ticks()
         if (monitor.ticks() - step.mark) & 0xFFFF < step.ticks:
@@ -242,10 +244,10 @@ def screen_text(monitor):
         return "(unreadable: %s)" % error
 
 
-def run(folder, batch, timeout, steps, host_path):
+def run(folder, batch, timeout, steps, host_path, replies):
     """One run of `batch` in C:'s root on a machine whose C: holds `folder`; the Machine."""
     work = tempfile.mkdtemp(prefix="freedos-")
-    machine = Machine(work, folder, host_path)
+    machine = Machine(work, folder, host_path, replies)
     try:
         machine.run(batch, timeout, steps)
     finally:
