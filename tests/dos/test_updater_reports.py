@@ -5,7 +5,7 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, fails_on, only_on, record_errorlevel, stuff_keys
+from dosbox import dump_screen, fails_on, only_on, record_errorlevel, skip_on, stuff_keys
 from freedos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
@@ -143,11 +143,12 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("NUL")
 
     # DOSBox 0.74's printer devices give 00h bytes too: from a device that is the end.
-    @only_on("dosbox", "DOSBox-X's shell does not run a program whose input is LPT1")
+    @skip_on("dosbox-x", "DOSBox-X's shell does not run a program whose input is LPT1")
     def test_printer_device_ends(self):
         self.check_device_ends("LPT1")
 
-    @only_on("dosbox", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
+    @skip_on("dosbox-x", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
+    @skip_on("freedos", "FreeDOS's AUX waits for a byte from COM1, and nothing is attached there")
     def test_serial_device_ends(self):
         self.check_device_ends("AUX")
 
