@@ -35,7 +35,10 @@ class Monitor:
     def read_reply(self):
         """The next message that is not an event; events (RTC_CHANGE, ...) say nothing here."""
         while True:
-            line = self.stream.readline()
+            try:
+                line = self.stream.readline()
+            except OSError as error:
+                raise MonitorError("qemu's monitor went away: %s" % error)
             if not line:
                 raise MonitorError("qemu closed its monitor")
             message = json.loads(line)
@@ -46,8 +49,11 @@ class Monitor:
         request = {"execute": command}
         if arguments:
             request["arguments"] = arguments
-        self.stream.write(json.dumps(request) + "\n")
-        self.stream.flush()
+        try:
+            self.stream.write(json.dumps(request) + "\n")
+            self.stream.flush()
+        except OSError as error:
+            raise MonitorError("qemu's monitor went away: %s" % error)
         reply = self.read_reply()
         if "error" in reply:
             raise MonitorError("%s: %s" % (command, reply["error"].get("desc", reply)))
