@@ -7,7 +7,12 @@ One run is one boot of a machine with three drives:
   goes to C: and CALLs the test's batch; the harness's own tools (POWEROFF, HOSTDISK, DOSVER)
   are there too, so that C: holds only what the test put there;
 - C: a hard-disk image made from the test's folder (hard_disk.py); after the run its files
-  replace the folder's;
+  replace the folder's. It is a virtio disk, which the BIOS (SeaBIOS) serves through int 13h as
+  it would an IDE disk. On an IDE disk, with the host's processors busy, one boot in six or so
+  stalled in the kernel's disk set-up until the BIOS's 32-second timeout: the BIOS polls the
+  disk's status port, and each poll takes the lock that qemu's main loop needs to finish the
+  read. A virtio request is finished in an I/O thread of its own, and no stall was seen in
+  200 boots so loaded;
 - B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
   COM2, to put an image file of the test's folder into it, write-protected or not, or to take it
   out; qemu then reads and writes that file itself, so it is not copied back from C:.
@@ -111,7 +116,8 @@ class Machine:
                 "-nic", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
                 "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
-                "-drive", drive_option(disk, "if=ide", "index=0"),
+                "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
+                "-device", "virtio-blk-pci,drive=c,iothread=disk",
                 "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
                 "-serial", "null", "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]

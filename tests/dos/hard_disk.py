@@ -9,9 +9,9 @@ import struct
 from mtools import mtools
 
 SECTOR = 512
-# 32 MB. qemu takes a disk's geometry from where its last partition ends, so the partition
-# ends on a cylinder boundary of this geometry, and starts on the second track as DOS's FDISK
-# would have it.
+# 32 MB. The partition starts on the second track and ends on a cylinder boundary, as DOS's
+# FDISK would make it: the kernel checks the table's cylinder, head and sector values against
+# the BIOS's geometry, and qemu's IDE disk even takes its geometry from them.
 CYLINDERS, HEADS, TRACK_SECTORS = 65, 16, 63
 DISK_SECTORS = CYLINDERS * HEADS * TRACK_SECTORS
 FIRST_SECTOR = TRACK_SECTORS
