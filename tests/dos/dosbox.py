@@ -1,28 +1,33 @@
-"""Runs batch files under a DOS engine, headless, on a temporary directory mounted as drive C:.
+"""Runs batch files under a DOS engine, headless, on a temporary directory that is drive C:.
 
-Two engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.74; `dosbox-x`
-is DOSBox-X compiled to WebAssembly (npm package `emulators`, installed into node_modules/ here),
-run by dosbox_x_run.js under Node.js, which copies the drive in and back out. Tests that cannot
-hold on one engine skip there with only_on() and its reason.
+Three engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.74, which
+mounts the directory; `dosbox-x` is DOSBox-X compiled to WebAssembly (npm package `emulators`,
+installed into node_modules/ here), run by dosbox_x_run.js under Node.js, which copies the drive
+in and back out; `freedos` is the FreeDOS kernel and shell booted by qemu (freedos.py), with
+C: a hard-disk image made from the directory and copied back after the run. Tests that cannot
+hold on an engine skip there with only_on() or skip_on() and the reason.
 
 A test fills a DosDrive with programs and files, runs a list of batch lines (they become
-RUN.BAT, which ends with EXIT), and reads back what the run left: files, errorlevels recorded
-with record_errorlevel(), screens dumped with dump_screen().
+RUN.BAT, which ends with EXIT, or on FreeDOS with the tool that stops the machine), and reads
+back what the run left: files, errorlevels recorded with record_errorlevel(), screens dumped
+with dump_screen(). On FreeDOS a run can also take steps from the host (freedos.Step): keys
+through the real keyboard controller and reads of memory through qemu's monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
 in the drive. DOSBox-X now and then traps (a WebAssembly RuntimeError: "unreachable", or "null
 function or function signature mismatch" after a program wrote to a redirected file) and dies;
 such a run is repeated from the same files, at most twice, and says so on standard error. A
-test's assertions are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run for a look
-afterwards.
+test's assertions are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run
+(and FreeDOS's disk images) for a look afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
 an outside program (log and scripted exit codes), VECTORS lists interrupt vectors, WAITKEY
 reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
-by zero under the divide-error takeover.
+by zero under the divide-error takeover; POWEROFF and HOSTDISK serve the FreeDOS machine.
 """
 
+import functools
 import os
 import re
 import shutil
@@ -33,14 +38,15 @@ import tempfile
 import time
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DOS_BIN = os.environ.get("DOS_BIN") or os.path.join(HERE, "..", "..", "build", "dos")
-TOOLS = os.path.join(DOS_BIN, "tools")
+import freedos
+from dos_programs import DOS_BIN, HERE, TOOLS, program_path  # noqa: F401 (for the tests)
+from dos_screen import Screen
+
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
 NODE = os.environ.get("NODE", "node")
 DOSBOX_X_RUNNER = os.path.join(HERE, "dosbox_x_run.js")
 ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
-ENGINES = ("dosbox", "dosbox-x")
+ENGINES = ("dosbox", "dosbox-x", "freedos")
 if ENGINE not in ENGINES:
     raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
 # dosbox_x_run.js's exit status for a trap of the engine, and the runs a trap may take in all.
@@ -58,28 +64,65 @@ nosound=true
 pcspeaker=false
 """
 
+# The batch's last line: the DOSBox engines end with it, the FreeDOS machine stops.
+END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": freedos.END_OF_BATCH}
+
 LEVELS_FILE = "LEVELS.TXT"
 LEVEL_BATCH = "LEVEL.BAT"
 
 
-def only_on(engine, reason):
-    """Skips a test or class on the other engine, with the reason why it cannot hold there."""
-    return unittest.skipUnless(ENGINE == engine, reason)
+def only_on(engines, reason):
+    """Skips a test or class on the other engines (`engines`: one name or several), with the
+    reason why it cannot hold there."""
+    return unittest.skipUnless(ENGINE in engine_names(engines), reason)
 
 
-def program_path(name):
-    """The .COM file of a program (QUITNO, UPDATER) or of a test tool (KEYS, SCRDUMP, ...)."""
-    for directory in (DOS_BIN, TOOLS):
-        path = os.path.join(directory, name.upper() + ".COM")
-        if os.path.exists(path):
-            return path
-    raise FileNotFoundError(name.upper() + ".COM is not built (looked in %s)" % DOS_BIN)
+def skip_on(engines, reason):
+    """Skips a test or class on the engines named, with the reason why it cannot hold there."""
+    return unittest.skipIf(ENGINE in engine_names(engines), reason)
+
+
+def fails_on(engines, fault, sign):
+    """Marks a test that fails on the engines named for a known fault of the program under test,
+    which `fault` describes. There it must fail with `sign` in the failure's text, and it says
+    so on standard error; a failure without the sign stays a failure, and a pass fails too, so
+    that the mark goes when the fault does."""
+    def mark(test):
+        if ENGINE not in engine_names(engines):
+            return test
+
+        @functools.wraps(test)
+        def failing_as_known(*args, **kwargs):
+            try:
+                test(*args, **kwargs)
+            except AssertionError as failure:
+                if sign not in str(failure):
+                    raise
+                print("fails on %s as known: %s" % (ENGINE, fault), file=sys.stderr)
+                return
+            raise AssertionError("passes on %s now; the fault is mended, so the mark must go: "
+                                 "%s" % (ENGINE, fault))
+        return failing_as_known
+    return mark
+
+
+def engine_names(engines):
+    names = (engines,) if isinstance(engines, str) else tuple(engines)
+    unknown = set(names) - set(ENGINES)
+    if unknown:
+        raise ValueError("no such engine: %s" % ", ".join(sorted(unknown)))
+    return names
 
 
 def level_batch():
-    """LEVEL.BAT: `CALL LEVEL.BAT tag` appends "tag n" to LEVELS.TXT for errorlevel n. Of its
-    descending chain exactly one line is true: IF ERRORLEVEL n holds for n or more, and IF NOT
-    ERRORLEVEL n+1 cuts off the rest."""
+    """LEVEL.BAT: `CALL LEVEL.BAT tag` appends "tag n" to LEVELS.TXT for errorlevel n. On the
+    DOSBox engines, whose shells have no %ERRORLEVEL% (DOSBox-X's is empty), of its descending
+    chain exactly one line is true: IF ERRORLEVEL n holds for n or more, and IF NOT ERRORLEVEL
+    n+1 cuts off the rest. FreeCOM reads a batch line by line from the disk, some 13 ms a line
+    under qemu, so there it is one line with the value that IF ERRORLEVEL tests too (the tools'
+    tests check that the two agree)."""
+    if ENGINE == "freedos":
+        return ["ECHO %%1 %%ERRORLEVEL%% >> %s" % LEVELS_FILE]
     lines = ["IF ERRORLEVEL 255 ECHO %%1 255>> %s" % LEVELS_FILE]
     for n in range(254, -1, -1):
         lines.append("IF ERRORLEVEL %d IF NOT ERRORLEVEL %d ECHO %%1 %d>> %s"
@@ -92,6 +135,15 @@ def record_errorlevel(tag):
     return "CALL %s %s" % (LEVEL_BATCH, tag)
 
 
+def set_dos_version(version):
+    """A batch line that makes DOS report `version` ("2 10": major and minor) to the programs
+    that run after it, the errorlevel left as it was: DOSBox's VER SET, or on FreeDOS, whose
+    shell has none, the DOSVER tool that the machine's A: holds."""
+    if ENGINE == "freedos":
+        return "DOSVER %s %%ERRORLEVEL%%" % version
+    return "VER SET " + version
+
+
 def stuff_keys(keys):
     """A batch line that types `keys` ahead for the next program (syntax in tools/keys.cpp)."""
     return "KEYS " + keys
@@ -100,38 +152,6 @@ def stuff_keys(keys):
 def dump_screen(name):
     """A batch line that copies the text screen and the cursor to the file `name`."""
     return "SCRDUMP " + name
-
-
-class Screen:
-    """An 80x25 text screen as SCRDUMP wrote it: rows of text (code page 437) and attributes,
-    and the cursor, all counted from 1 as the rows and columns of a DOS screen."""
-
-    def __init__(self, data):
-        if len(data) != 4002:
-            raise ValueError("a screen dump has 4002 bytes, not %d" % len(data))
-        cells = data[:4000]
-        self.characters = cells[0::2]
-        self.attributes = cells[1::2]
-        self.cursor = (data[4000] + 1, data[4001] + 1)
-
-    def row(self, number):
-        """The text of row `number` (1 to 25), trailing blanks removed."""
-        start = (number - 1) * 80
-        return self.characters[start:start + 80].decode("cp437").rstrip()
-
-    def row_attributes(self, number):
-        start = (number - 1) * 80
-        return self.attributes[start:start + 80]
-
-    def rows(self):
-        return [self.row(n) for n in range(1, 26)]
-
-    def find(self, text):
-        """The first row number that contains `text`, or None."""
-        for n in range(1, 26):
-            if text in self.row(n):
-                return n
-        return None
 
 
 class DosboxError(AssertionError):
@@ -146,6 +166,7 @@ class DosDrive:
         self.home = tempfile.mkdtemp(prefix="dosbox-home-")
         self.log = ""
         self.seconds = None
+        self.replies = []
 
     def __enter__(self):
         return self
@@ -214,12 +235,18 @@ class DosDrive:
             levels[tag] = int(level)
         return levels
 
-    def run(self, lines, timeout=60, batch="RUN.BAT"):
+    def run(self, lines, timeout=60, batch="RUN.BAT", steps=()):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
-        fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X)."""
+        fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X).
+        `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
+        `replies`."""
         self.write_batch(LEVEL_BATCH, level_batch())
-        self.write_batch(batch, ["@ECHO OFF"] + list(lines) + ["EXIT"])
+        self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
+        if steps and ENGINE != "freedos":
+            raise ValueError("only the FreeDOS machine takes steps from the host")
+        if ENGINE == "freedos":
+            return self.run_freedos(batch, timeout, steps)
         if ENGINE == "dosbox-x":
             return self.run_dosbox_x(batch, timeout)
         config = os.path.join(self.home, "dosbox.conf")
@@ -230,6 +257,12 @@ class DosDrive:
         command = [DOSBOX, "-conf", config, "-noconsole",
                    "-c", 'mount c "%s"' % self.path, "-c", "c:", "-c", batch]
         self.timed_run(command, env, timeout)
+        return self.log
+
+    def run_freedos(self, batch, timeout, steps):
+        self.replies = []
+        machine = freedos.run(self.path, batch, timeout, steps, self.host_path, self.replies)
+        self.log, self.seconds = machine.log, machine.seconds
         return self.log
 
     def run_dosbox_x(self, batch, timeout):

@@ -1,24 +1,29 @@
-"""360 KB FAT floppy images in a DosDrive, made and read from the host with mtools. A batch
-mounts one as D: with mount_line() and must unmount it with UNMOUNT before the run ends:
-DOSBox-X writes an image back only then."""
+"""1.44 MB FAT floppy images in a DosDrive, made and read from the host with mtools, and the
+batch lines that put one into drive B:. On the DOSBox engines a batch mounts an image with
+mount_line() and must unmount it with UNMOUNT before the run ends (DOSBox-X writes an image back
+only then). On FreeDOS the same lines are HOSTDISK's, which asks the host to change the disk in
+the machine's floppy drive B:, a 1.44 MB drive as qemu's floppy controller has it (a smaller
+disk in it cannot be written there)."""
 
-import os
 import re
-import subprocess
 import tempfile
 
-from dosbox import program_path
+from dosbox import ENGINE, program_path
+from mtools import mtools
 
-DISK_LETTER = "D"
-UNMOUNT = "IMGMOUNT -U " + DISK_LETTER
+DISK_LETTER = "B"
 SECTOR = 512
-# No configuration of the user's own, and no complaint about the geometry mformat chose.
-MTOOLS_ENV = dict(os.environ, MTOOLSRC="/dev/null", MTOOLS_SKIP_CHECK="1")
 
 
 def mount_line(name, read_only=False):
-    """The batch line that mounts the image `name` (in C:'s root) as D:."""
+    """The batch line that puts the image `name` (in C:'s root) into B:."""
+    if ENGINE == "freedos":
+        return "HOSTDISK %s %s%s" % (DISK_LETTER, name, " RO" if read_only else "")
     return "IMGMOUNT %s %s -t floppy%s" % (DISK_LETTER, name, " -ro" if read_only else "")
+
+
+# The batch line that takes the image out of B: again.
+UNMOUNT = ("HOSTDISK " if ENGINE == "freedos" else "IMGMOUNT -U ") + DISK_LETTER
 
 
 def image_path(dos_path):
@@ -27,22 +32,17 @@ def image_path(dos_path):
 
 
 class FloppyImage:
-    """A freshly formatted image `name` in the drive's root (mformat -C -f 360), with clusters of
-    `cluster_sectors` sectors (mformat's own choice for 360 KB is 2)."""
+    """A freshly formatted image `name` in the drive's root (mformat -C -f 1440), with clusters
+    of `cluster_sectors` sectors."""
 
     def __init__(self, drive, name, cluster_sectors=2):
         self.name = name
         self.path = drive.host_path(name)
         self.cluster_bytes = cluster_sectors * SECTOR
-        self.mtools("mformat", "-C", "-f", "360", "-c", str(cluster_sectors), "::")
+        self.mtools("mformat", "-C", "-f", "1440", "-c", str(cluster_sectors), "::")
 
     def mtools(self, command, *args):
-        result = subprocess.run([command, "-i", self.path] + list(args), env=MTOOLS_ENV,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        if result.returncode != 0:
-            raise AssertionError("%s %s failed: %s" % (command, " ".join(args),
-                                                       result.stderr.decode(errors="replace")))
-        return result.stdout
+        return mtools(command, self.path, *args)
 
     def mkdir(self, dos_path):
         self.mtools("mmd", image_path(dos_path))

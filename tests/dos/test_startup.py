@@ -4,9 +4,12 @@ divide-error takeover, seen on the screen, in errorlevels and in the vector tabl
 import os
 import unittest
 
-from dosbox import DosDrive, dump_screen, program_path, record_errorlevel
+from dosbox import (DosDrive, dump_screen, program_path, record_errorlevel,
+                    set_dos_version, skip_on)
 
 PRESET = 77
+# DOSVER's version reaches FreeCOM too, which stops the batch at DOS 1.
+SHELL_ON_DOS_1 = "FreeCOM asks the version itself and leaves the batch when DOS says 1.0"
 
 
 def have_updater():
@@ -37,11 +40,11 @@ class UpdaterDosVersion(Drive):
             "SET DROMIKA=C:\\DOORS\\",
             "CLS",
             "PRESET",
-            "VER SET " + version,
+            set_dos_version(version),
             record_errorlevel("preset"),
             "UPDATER",
             record_errorlevel("updater"),
-            "VER SET 5 0",
+            set_dos_version("5 0"),
             dump_screen("S.BIN"),
         ])
         levels = self.drive.errorlevels()
@@ -67,6 +70,7 @@ class UpdaterDosVersion(Drive):
         self.assertNotEqual(level, 255)
         self.assertNotEqual(level, PRESET)
 
+    @skip_on("freedos", SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
         screen, level = self.run_at("1 0")
         self.assertEqual(level, 0)
@@ -76,14 +80,16 @@ class UpdaterDosVersion(Drive):
 
 class QuitnoDosVersion(Drive):
     def test_any_dos_2_will_do(self):
-        self.drive.run(["VER SET 2 0", "QUITNO 62", record_errorlevel("v20"),
-                        "QUITNO 6 2 > OUT.TXT", "VER SET 5 0"])
+        self.drive.run([set_dos_version("2 0"), "QUITNO 62", record_errorlevel("v20"),
+                        "QUITNO 6 2 > OUT.TXT", set_dos_version("5 0")])
         self.assertEqual(self.drive.errorlevels(), {"v20": 62})
         self.assertEqual(self.drive.read("OUT.TXT"), b"Error in input\r\n")
 
+    @skip_on("freedos", SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
-        self.drive.run(["CLS", "PRESET", "VER SET 1 0", record_errorlevel("preset"), "QUITNO 62",
-                        record_errorlevel("v1"), "QUITNO 6 2", "VER SET 5 0", dump_screen("S.BIN")])
+        self.drive.run(["CLS", "PRESET", set_dos_version("1 0"), record_errorlevel("preset"),
+                        "QUITNO 62", record_errorlevel("v1"), "QUITNO 6 2", set_dos_version("5 0"),
+                        dump_screen("S.BIN")])
         self.assertEqual(self.drive.errorlevels(), {"preset": PRESET, "v1": 0})
         self.assertEqual(self.drive.screen("S.BIN").rows(), [""] * 25)
 

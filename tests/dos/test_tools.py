@@ -1,4 +1,5 @@
-"""The DOSBox test tools themselves, so that a test built on them fails for its own reasons."""
+"""The DOS test tools and the harness's errorlevel record themselves, so that a test built on them
+fails for its own reasons."""
 
 import unittest
 
@@ -66,6 +67,23 @@ class Tools(unittest.TestCase):
         self.assertEqual(self.drive.read("STANDIN.LOG"),
                          b"DORVAN NODE=1\r\nTIRKA NODE=1 FAST\r\nDORVAN  NODE=2\t x\r\n"
                          b"DORVAN\r\nDORVAN NODE=3\r\n")
+
+    def test_errorlevel_recorded_as_if_errorlevel_sees_it(self):
+        # LEVEL.BAT reads the errorlevel its own way on each engine; IF ERRORLEVEL must agree.
+        codes = [0, 1, 61, 62, 63, 254, 255]
+        self.drive.install("STANDIN", "PRESET")
+        self.drive.write("PRESET.COD", " ".join(str(code) for code in codes))
+        lines = []
+        for code in codes:
+            exactly = "IF ERRORLEVEL %d" % code
+            if code < 255:
+                exactly += " IF NOT ERRORLEVEL %d" % (code + 1)
+            lines += ["PRESET", record_errorlevel("c%d" % code),
+                      exactly + " ECHO c%d>> IF.TXT" % code]
+        self.drive.run(lines)
+        self.assertEqual(self.drive.errorlevels(), {"c%d" % code: code for code in codes})
+        self.assertEqual(self.drive.read("IF.TXT").decode().split(),
+                         ["c%d" % code for code in codes])
 
     def test_vectors_line(self):
         self.drive.install("VECTORS")

@@ -1,6 +1,6 @@
-"""The overwrite dialogue of UPDATER.COM under DOSBox beyond the scenario table: the example
-typed ahead with the screen's colours, a long answer wrapping, the BIOS's own key codes, and the
-keys that the 5-second pause leaves waiting."""
+"""The overwrite dialogue of UPDATER.COM on DOS beyond the scenario table: the example typed ahead
+with the screen's colours, CON named as input, output to NUL, a long answer wrapping, the BIOS's
+own key codes, and the keys that the 5-second pause leaves waiting."""
 
 import unittest
 
@@ -39,6 +39,28 @@ class Example(unittest.TestCase):
         self.assertEqual(screen.rows(), EXAMPLE_ROWS + [""] * 15)
         self.assertEqual(screen.cursor, (11, 1))
         self.assertEqual(screen.attributes, bytes([7]) * 2000)
+        self.check_example_files(drive)
+
+    def test_console_named_as_input(self):
+        # CON as standard input is the console: keys typed ahead answer, the screen shows all.
+        drive = example_drive(self)
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("n\\rn,y\\ry\\r"),
+                   "UPDATER < CON", record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows(), EXAMPLE_ROWS + [""] * 15)
+        self.assertEqual(screen.cursor, (11, 1))
+        self.check_example_files(drive)
+
+    def test_output_to_nul(self):
+        # Keys from the console, every line to NUL: nothing reaches the screen.
+        drive = example_drive(self)
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("n\\rn,y\\ry\\r"),
+                   "UPDATER > NUL", record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows(), [""] * 25)
+        self.assertEqual(screen.cursor, (1, 1))
         self.check_example_files(drive)
 
 

@@ -1,25 +1,36 @@
-"""UPDATER.COM on a FAT disk: a 360 KB floppy image made by mtools and mounted as D:, its files
+"""UPDATER.COM on a FAT disk: a 1.44 MB floppy image made by mtools and put into B:, its files
 checked from the host with mtools afterwards. A disk that fills up at the first, a middle and
-the last script, a write-protected disk, a longer script cut to its new length, hidden and
-system scripts, a directory named like a script, refused paths, and the RUNGAMES.BAT written
-there run by the shell with the stand-ins from the image."""
+the last script, a write-protected disk (DOS's own abort-or-retry question never on the screen),
+a read-only script refused after its question, a drive without a disk, a longer script cut to
+its new length, hidden and system scripts, a directory named like a script, refused paths, and
+the RUNGAMES.BAT written there run by the shell with the stand-ins from the image."""
 
 import re
 import unittest
 
-from dosbox import only_on, record_errorlevel
-from floppy import UNMOUNT, FloppyImage, mount_line
+from dosbox import dump_screen, record_errorlevel, skip_on, stuff_keys
+from floppy import DISK_LETTER, UNMOUNT, FloppyImage, mount_line
 from test_updater_rungames import DOOR_RUNS, GAMES, standin_log
 from test_updater_scripts import ANNOUNCEMENT, SCRIPT_NAMES, new_drive, script_bytes
 
-GAME_DIRECTORY = b"D:\\DOORS\\"
+DISK = DISK_LETTER + ":"
+DOORS = DISK + "\\DOORS\\"
+GAME_DIRECTORY = DOORS.encode()
 # Redirected input that ends at once: a question that should not come ends the run.
 NO_ANSWERS = "< NOANSWER.TXT"
+PROMPT = "Overwrite This File? (Y/n) : "
+KEY_PROMPT = "Hit any key to return to system"
+ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
+OLD = b"kept as it was\r\n"
 
 
 def report_pattern(message):
-    return "^%s\r\n\r\n%s in module UPDATER  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$" % (
-        re.escape(ANNOUNCEMENT), re.escape(message))
+    return "^%s\r\n\r\n%s in module UPDATER  at address %s\r\n$" % (
+        re.escape(ANNOUNCEMENT), re.escape(message), ADDRESS)
+
+
+def console_report(message):
+    return "^%s in module UPDATER  at address %s$" % (re.escape(message), ADDRESS)
 
 
 def disk_drive(test):
@@ -34,14 +45,14 @@ def doors_image(drive, name="FLOP.IMG", cluster_sectors=2):
     return image
 
 
-def updater_run(image_name, tag, dromika="D:\\DOORS\\", read_only=False, answers=NO_ANSWERS):
+def updater_run(image_name, tag, dromika=DOORS, read_only=False, answers=NO_ANSWERS):
     """Batch lines: mount the image, run UPDATER with its output in TAG.OUT, record the
     errorlevel as `tag`, unmount."""
     return [mount_line(image_name, read_only), "SET DROMIKA=" + dromika,
             "UPDATER %s > %s.OUT" % (answers, tag), record_errorlevel(tag), UNMOUNT]
 
 
-@only_on("dosbox-x", "0.74 fills an image wrongly: with no cluster free it still writes whole "
+@skip_on("dosbox", "0.74 fills an image wrongly: with no cluster free it still writes whole "
          "scripts and reports no full disk")
 class DiskFull(unittest.TestCase):
     # id, sectors per cluster, clusters left free, scripts written whole, bytes that the failing
@@ -78,19 +89,77 @@ class DiskFull(unittest.TestCase):
 
 
 class WriteProtected(unittest.TestCase):
-    @only_on("dosbox-x", "0.74's IMGMOUNT has no -ro")
+    @skip_on("dosbox", "0.74's IMGMOUNT has no -ro")
     def test_permission_denied_and_the_image_untouched(self):
+        # Redirected, then on the console, where DOS's own abort-or-retry question must not
+        # show; then DOS still reads the disk.
         drive = disk_drive(self)
         image = doors_image(drive)
         before = image.image_bytes()
-        drive.run(updater_run(image.name, "ro", read_only=True))
-        self.assertEqual(drive.errorlevels(), {"ro": 255})
+        drive.run(updater_run(image.name, "ro", read_only=True)[:-1]
+                  + ["VECTORS V.TXT", "CLS", "UPDATER " + NO_ANSWERS, record_errorlevel("con"),
+                     dump_screen("S.BIN"), "VECTORS V.TXT", "DIR %s\\ > DIR.TXT" % DISK, UNMOUNT])
+        self.assertEqual(drive.errorlevels(), {"ro": 255, "con": 255})
         self.assertRegex(drive.read("ro.OUT").decode("ascii"), report_pattern("Permission denied"))
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:2], [ANNOUNCEMENT, ""])
+        self.assertRegex(screen.row(3), console_report("Permission denied"))
+        self.assertEqual(screen.rows()[3:], [""] * 22)
+        before_run, after_run = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before_run, after_run)
+        self.assertIn("DOORS", drive.read("DIR.TXT").decode("latin-1"))
         self.assertEqual(image.image_bytes(), before)
 
 
+@skip_on(("dosbox", "dosbox-x"), "neither DOSBox engine enforces the read-only attribute (01h)")
+class ReadOnlyScript(unittest.TestCase):
+    def test_refused_after_the_question_and_kept(self):
+        # The answer from a file, then on the console; the run ends at the first script.
+        drive = disk_drive(self)
+        image = doors_image(drive)
+        image.write("DOORS\\RUNGAMES.BAT", OLD)
+        image.set_attributes("DOORS\\RUNGAMES.BAT", "+r")
+        drive.write("YES.TXT", b"y\r")
+        drive.run(updater_run(image.name, "file", answers="< YES.TXT")[:-1]
+                  + ["VECTORS V.TXT", "CLS", stuff_keys("y\\r\\w80;x"), "UPDATER",
+                     record_errorlevel("con"), dump_screen("S.BIN"), "VECTORS V.TXT", UNMOUNT])
+        self.assertEqual(drive.errorlevels(), {"file": 255, "con": 255})
+        question = [ANNOUNCEMENT, "", DOORS + "RUNGAMES.BAT Exists!", PROMPT + "y", ""]
+        self.assertRegex(drive.read("file.OUT").decode("ascii"),
+                         "^%s%s in module UPDATER  at address %s\r\n$"
+                         % (re.escape("\r\n".join(question) + "\r\n"),
+                            re.escape("Path/File access error"), ADDRESS))
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:5], question)
+        self.assertRegex(screen.row(6), console_report("Path/File access error"))
+        self.assertEqual(screen.rows()[6:9], ["", KEY_PROMPT, ""])
+        before_run, after_run = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before_run, after_run)
+        self.assertEqual(image.files_in("DOORS"), {"RUNGAMES.BAT": OLD})
+        self.assertEqual(image.attributes("DOORS\\RUNGAMES.BAT"), {"R"})
+
+
+@skip_on(("dosbox", "dosbox-x"), "the DOSBox engines have no drive without a disk: a letter "
+         "with nothing mounted is no drive at all")
+class NoDisk(unittest.TestCase):
+    def test_device_io_error_and_no_question_from_dos(self):
+        # FreeDOS answers a drive that is not ready with a general failure.
+        drive = disk_drive(self)
+        drive.run(["VECTORS V.TXT", "SET DROMIKA=" + DOORS, "CLS", "UPDATER " + NO_ANSWERS,
+                   record_errorlevel("empty"), dump_screen("S.BIN"), "VECTORS V.TXT",
+                   "ECHO still here> AFTER.TXT"])
+        self.assertEqual(drive.errorlevels(), {"empty": 255})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:2], [ANNOUNCEMENT, ""])
+        self.assertRegex(screen.row(3), console_report("Device I/O error"))
+        self.assertEqual(screen.rows()[3:], [""] * 22)
+        before_run, after_run = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before_run, after_run)
+        self.assertEqual(drive.read("AFTER.TXT"), b"still here\r\n")
+
+
 class Replacing(unittest.TestCase):
-    @only_on("dosbox-x", "0.74 leaves a replaced file's old tail on a FAT image: a zero-byte "
+    @skip_on("dosbox", "0.74 leaves a replaced file's old tail on a FAT image: a zero-byte "
              "write does not cut it there")
     def test_longer_scripts_cut_to_their_new_length(self):
         # Old scripts of three clusters and of two; Enter replaces each. Their spare clusters go
@@ -125,10 +194,10 @@ class Replacing(unittest.TestCase):
 class Refusals(unittest.TestCase):
     # id, DROMIKA, message.
     CASES = [
-        ("dirinway", "D:\\BLOCKED\\", "Path/File access error"),
-        ("nodir", "D:\\NODIR\\", "Path not found"),
-        ("plus", "D:\\A+B\\", "Bad file name"),
-        ("semi", "D:\\DOORS;OLD\\", "Bad file name"),
+        ("dirinway", DISK + "\\BLOCKED\\", "Path/File access error"),
+        ("nodir", DISK + "\\NODIR\\", "Path not found"),
+        ("plus", DISK + "\\A+B\\", "Bad file name"),
+        ("semi", DISK + "\\DOORS;OLD\\", "Bad file name"),
     ]
 
     def test_reports_and_nothing_written(self):
@@ -164,10 +233,10 @@ class DoorLoopOnTheImage(unittest.TestCase):
         image.write("DOORS\\TIRKA.COD", "99 8 1")
         for node in ("1", "9"):
             image.write("DOORS\\MINSLEFT." + node, "minutes\r\n")
-        lines = [mount_line(image.name), "SET DROMIKA=D:\\DOORS\\", "UPDATER " + NO_ANSWERS,
-                 record_errorlevel("updater"), "D:", "CD \\DOORS"]
+        lines = [mount_line(image.name), "SET DROMIKA=" + DOORS, "UPDATER " + NO_ANSWERS,
+                 record_errorlevel("updater"), DISK, "CD \\DOORS"]
         for run_id, node, _, _ in runs:
-            lines += ["CALL RUNGAMES.BAT " + node, "C:", record_errorlevel(run_id), "D:"]
+            lines += ["CALL RUNGAMES.BAT " + node, "C:", record_errorlevel(run_id), DISK]
         lines += ["C:", UNMOUNT]
         drive.run(lines, timeout=120)
         levels = drive.errorlevels()

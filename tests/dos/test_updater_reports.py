@@ -5,7 +5,8 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, only_on, record_errorlevel, stuff_keys
+from dosbox import dump_screen, fails_on, only_on, record_errorlevel, skip_on, stuff_keys
+from freedos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -141,13 +142,20 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("NUL")
 
     # DOSBox 0.74's printer devices give 00h bytes too: from a device that is the end.
-    @only_on("dosbox", "DOSBox-X's shell does not run a program whose input is LPT1")
+    @skip_on("dosbox-x", "DOSBox-X's shell does not run a program whose input is LPT1")
     def test_printer_device_ends(self):
         self.check_device_ends("LPT1")
 
-    @only_on("dosbox", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
+    @skip_on("dosbox-x", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
+    @skip_on("freedos", "FreeDOS's AUX waits for a byte from COM1, and nothing is attached there")
     def test_serial_device_ends(self):
         self.check_device_ends("AUX")
+
+
+# FreeDOS also sees a Ctrl-Break by the BIOS's flag (bit 7 of 0040:0071), which UPDATER.COM
+# leaves set: after the run DOS shows "^C" and asks whether to terminate the batch.
+BREAK_FLAG_LEFT = ("UPDATER.COM leaves the BIOS's Ctrl-Break flag set, and DOS breaks off the "
+                   "batch", "Terminate batch file")
 
 
 class Break(unittest.TestCase):
@@ -183,6 +191,7 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_in_the_pause_ends_the_run_at_the_question(self):
         drive = self.breaking_drive()
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("\\w9;\\B\\w80;x"),
@@ -196,6 +205,7 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_without_a_question_changes_nothing(self):
         drive = new_drive(self)
         drive.mkdir("DOORS")
@@ -204,6 +214,59 @@ class Break(unittest.TestCase):
         self.assertEqual(drive.errorlevels(), {"run": 0})
         self.assertEqual(drive.screen("S.BIN").rows(), [ANNOUNCEMENT] + [""] * 24)
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
+
+
+
+def word_read(reply):
+    """The value in the monitor's reply to `xp /1hx ADDRESS`."""
+    return int(reply.split()[-1], 16)
+
+
+@only_on("freedos", "keys through the machine's keyboard controller need qemu's monitor; the "
+         "DOSBox engines here take no input from the host")
+class BreakFromTheKeyboard(unittest.TestCase):
+    """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
+    question and during the 2-second pause. During the pause the key goes down two ticks
+    after the announcement shows; the key ends the pause, so the question comes before its 36
+    ticks are over."""
+    PAUSE_TICKS = 36
+
+    def run_with_key(self, key, in_the_pause):
+        drive = new_drive(self)
+        drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        if in_the_pause:
+            steps = [Step("xp /1hx 0x46c", shows=ANNOUNCEMENT), Step("sendkey " + key, ticks=2),
+                     Step("xp /1hx 0x46c", shows=PROMPT)]
+        else:
+            steps = [Step("sendkey " + key, shows=PROMPT)]
+        steps.append(Step("sendkey spc", shows=KEY_PROMPT))
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", "UPDATER",
+                   record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"], steps=steps)
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:6],
+                         [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "*Break*",
+                          KEY_PROMPT, ""])
+        self.assertEqual(files_in(drive, "DOORS"), {"RUNGAMES.BAT": OLD})
+        before, after = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before, after)
+        if in_the_pause:
+            shown, asked = word_read(drive.replies[0]), word_read(drive.replies[2])
+            self.assertLess((asked - shown) & 0xFFFF, self.PAUSE_TICKS)
+
+    def test_ctrl_c_at_the_question(self):
+        self.run_with_key("ctrl-c", in_the_pause=False)
+
+    def test_ctrl_c_in_the_pause(self):
+        self.run_with_key("ctrl-c", in_the_pause=True)
+
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
+    def test_ctrl_break_at_the_question(self):
+        self.run_with_key("ctrl-pause", in_the_pause=False)
+
+    @fails_on("freedos", *BREAK_FLAG_LEFT)
+    def test_ctrl_break_in_the_pause(self):
+        self.run_with_key("ctrl-pause", in_the_pause=True)
 
 
 if __name__ == "__main__":

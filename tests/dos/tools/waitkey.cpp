@@ -12,6 +12,10 @@ namespace {
 
 uint16_t Ticks() { return PeekWord(0x40, 0x6C); }
 
+// The BIOS marks a Ctrl-Break in bit 7 of 0040:0071 as well. FreeDOS looks at that bit too, so
+// a break taken here is cleared there, or DOS would break off the batch after the tool ends.
+void TakeBiosBreakFlag() { PokeByte(0x40, 0x71, PeekByte(0x40, 0x71) & 0x7F); }
+
 uint16_t ReadKey() {
   DosRegs regs{};
   regs.eax = 0x1000;
@@ -37,7 +41,10 @@ size_t Wait(unsigned limit, char* line, uint16_t& waited) {
     uint8_t went_on = now & ~flags & 0x0F;
     bool moved = PeekWord(0x40, 0x1C) != tail;
     // Read last: a Ctrl-Break puts its key in the buffer before int 1Bh comes.
-    if (TakeCtrlBreakLatch()) return Append(line, 0, "break");
+    if (TakeCtrlBreakLatch()) {
+      TakeBiosBreakFlag();
+      return Append(line, 0, "break");
+    }
     if (went_on != 0) return Append(line, 0, "shift ") + HexText(went_on, 2, line + 6);
     if (moved) return Append(line, 0, "key ") + HexText(ReadKey(), 4, line + 4);
     if (waited >= limit) return Append(line, 0, "none");

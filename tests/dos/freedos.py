@@ -1,0 +1,264 @@
+"""The FreeDOS engine of the DOS tests: FreeDOS (kernel build 2040, FreeCOM 0.82 pl 3) booted by
+Debian's qemu-system-i386 from the boot floppy in freedos/ (freedos/NOTICE.txt says what it
+holds), in software emulation (with KVM the boot stalls) and without a display.
+
+One run is one boot of a machine with three drives:
+- A: a copy of the boot floppy, its AUTOEXEC.BAT replaced by one that puts A:\\ on the PATH,
+  goes to C: and CALLs the test's batch; the harness's own tools (POWEROFF, HOSTDISK, DOSVER)
+  are there too, so that C: holds only what the test put there;
+- C: a hard-disk image made from the test's folder (hard_disk.py); after the run its files
+  replace the folder's. It is a virtio disk, which the BIOS (SeaBIOS) serves through int 13h as
+  it would an IDE disk. On an IDE disk, with the host's processors busy, one boot in six or so
+  stalled in the kernel's disk set-up until the BIOS's 32-second timeout: the BIOS polls the
+  disk's status port, and each poll takes the lock that qemu's main loop needs to finish the
+  read. A virtio request is finished in an I/O thread of its own, and no stall was seen in
+  200 boots so loaded;
+- B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
+  COM2, to put an image file of the test's folder into it, write-protected or not, or to take it
+  out; qemu then reads and writes that file itself, so it is not copied back from C:.
+
+The batch ends with POWEROFF 0 where the DOSBox engines have EXIT, and AUTOEXEC.BAT's POWEROFF 1
+follows the CALL: qemu's exit status tells a batch that reached its end from one that DOS left
+early. A run can also take steps from the host (Step): keys through the real keyboard
+controller, as `sendkey ctrl-pause`, and memory reads such as `xp /1bx 0x471`, each once the
+screen shows a text.
+"""
+
+import gzip
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+
+import hard_disk
+from dos_programs import program_path
+from mtools import mtools
+from qemu_monitor import Monitor, MonitorError, listening_socket
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BOOT_FLOPPY = os.path.join(HERE, "freedos", "fd144.img.gz")
+QEMU = os.environ.get("QEMU", "qemu-system-i386")
+END_OF_BATCH = "POWEROFF 0"
+# The tools on A:, for the harness's own batch lines.
+HARNESS_TOOLS = ("POWEROFF", "HOSTDISK", "DOSVER")
+# qemu's exit status for POWEROFF 0 and POWEROFF 1 (isa-debug-exit gives 2*value+1).
+FINISHED, LEFT_EARLY = 1, 3
+FLOPPY_B = "floppyb"
+POLL_SECONDS = 0.02
+# DOS's own questions, which wait for a key that no batch line gives: a Ctrl-Break that reached
+# DOS, and a critical error that DOS's handler took. A run that shows one fails at once, unless
+# a step waits for it; the screen is looked at this often for them.
+DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ")
+QUESTION_SECONDS = 0.25
+
+
+class MachineError(AssertionError):
+    pass
+
+
+class Step:
+    """Something the host does during a run, in the order given: once the screen shows `shows`
+    (at once when None) and `ticks` more timer ticks have passed on the machine's clock, it gives
+    qemu's human monitor `command`; the reply lands in the drive's `replies`."""
+
+    def __init__(self, command, shows=None, ticks=0):
+        self.command = command
+        self.shows = shows
+        self.ticks = ticks
+
+    def __repr__(self):
+        return "Step(%r, shows=%r, ticks=%d)" % (self.command, self.shows, self.ticks)
+
+
+def autoexec_lines(batch):
+    return ["@ECHO OFF", "PATH A:\\", "C:", "CALL " + batch, "POWEROFF 1"]
+
+
+def make_boot_floppy(work, batch):
+    path = os.path.join(work, "A.IMG")
+    with gzip.open(BOOT_FLOPPY) as packed, open(path, "wb") as floppy:
+        shutil.copyfileobj(packed, floppy)
+    autoexec = os.path.join(work, "AUTOEXEC.BAT")
+    with open(autoexec, "wb") as f:
+        f.write("".join(line + "\r\n" for line in autoexec_lines(batch)).encode("ascii"))
+    tools = [program_path(name) for name in HARNESS_TOOLS]
+    mtools("mcopy", path, "-o", autoexec, *tools, "::/")
+    return path
+
+
+def drive_option(path, *options):
+    if "," in path:
+        raise MachineError("qemu cannot take a drive path with a comma: " + path)
+    return ",".join(["file=" + path, "format=raw"] + list(options))
+
+
+class Machine:
+    """One boot of the FreeDOS machine on the work directory `work`, with C: made from `folder`
+    (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
+
+    def __init__(self, work, folder, host_path, replies):
+        self.work = work
+        self.folder = folder
+        self.host_path = host_path
+        self.inserted = set()
+        self.replies = replies
+        self.log = ""
+        self.seconds = None
+        self.status = None
+
+    def socket_path(self, name):
+        return os.path.join(self.work, name)
+
+    def command(self, boot_floppy, disk):
+        return [QEMU, "-accel", "tcg", "-m", "16", "-display", "none", "-no-reboot",
+                "-nic", "none", "-boot", "a",
+                "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
+                "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
+                "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
+                "-device", "virtio-blk-pci,drive=c,iothread=disk",
+                "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+                "-serial", "null", "-serial", "unix:" + self.socket_path("com2.sock"),
+                "-qmp", "unix:" + self.socket_path("qmp.sock")]
+
+    def run(self, batch, timeout, steps):
+        """Boots, runs the batch to its end (or kills qemu after `timeout` seconds) and copies
+        C: back; raises unless the batch reached its end."""
+        boot_floppy = make_boot_floppy(self.work, batch)
+        disk = os.path.join(self.work, "C.IMG")
+        hard_disk.make_disk(disk, self.folder)
+        servers = [listening_socket(self.socket_path(name)) for name in ("qmp.sock", "com2.sock")]
+        log_path = os.path.join(self.work, "qemu.log")
+        started = time.monotonic()
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(self.command(boot_floppy, disk), stdin=subprocess.DEVNULL,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        try:
+            self.attend(process, servers, list(steps), started + timeout)
+        finally:
+            if process.poll() is None:
+                process.kill()
+            self.status = process.wait()
+            self.seconds = time.monotonic() - started
+            for server in servers:
+                server.close()
+            with open(log_path, "rb") as f:
+                self.log = f.read().decode("latin-1", "replace")
+            hard_disk.copy_back(disk, self.folder, keep=self.inserted)
+        self.check_status()
+
+    def check_status(self):
+        if self.status == LEFT_EARLY:
+            raise MachineError("DOS left the batch before its end")
+        if self.status != FINISHED:
+            raise MachineError("qemu ended with status %d:\n%s" % (self.status, self.log))
+
+    def attend(self, process, servers, steps, deadline):
+        """Serves the machine's requests and the steps until qemu ends."""
+        monitor = Monitor(accept(servers[0], process), os.path.join(self.work, "memory.bin"))
+        channel = accept(servers[1], process)
+        request = b""
+        next_look = time.monotonic() + QUESTION_SECONDS
+        try:
+            while process.poll() is None:
+                if time.monotonic() > deadline:
+                    raise MachineError("the batch did not end in time; the screen:\n"
+                                       + screen_text(monitor))
+                if time.monotonic() > next_look:
+                    check_dos_questions(monitor, steps)
+                    next_look = time.monotonic() + QUESTION_SECONDS
+                if select.select([channel], [], [], POLL_SECONDS)[0]:
+                    data = channel.recv(256)
+                    if not data:
+                        ended(process)
+                        break
+                    request += data
+                    while b"\r" in request:
+                        line, request = request.split(b"\r", 1)
+                        channel.sendall(self.disk_request(monitor, line.decode("latin-1")))
+                if steps:
+                    self.try_step(monitor, steps)
+        except MonitorError:
+            # qemu closes its monitor as it ends; anything else is an error.
+            if not ended(process):
+                raise
+        finally:
+            monitor.close()
+            channel.close()
+        if steps:
+            raise MachineError("the run ended before this step could be taken: %r" % steps[0])
+
+    def try_step(self, monitor, steps):
+        step = steps[0]
+        if not hasattr(step, "mark"):
+            if step.shows is not None and not monitor.screen().shows(step.shows):
+                return
+            step.mark = monitor.ticks()
+        if (monitor.ticks() - step.mark) & 0xFFFF < step.ticks:
+            return
+        self.replies.append(monitor.human(step.command))
+        steps.pop(0)
+
+    def disk_request(self, monitor, line):
+        """HOSTDISK's request "B" or "B NAME [RO]"; the answer byte."""
+        words = line.split()
+        if not words or words[0].upper().rstrip(":") != "B" or len(words) > 3:
+            return b"1"
+        if len(words) == 1:
+            monitor.eject(FLOPPY_B)
+            return b"0"
+        path = self.host_path(words[1])
+        if not os.path.isfile(path):
+            return b"1"
+        monitor.change_disk(FLOPPY_B, path, len(words) == 3 and words[2].upper() == "RO")
+        self.inserted.add(os.path.basename(path).upper())
+        return b"0"
+
+
+def ended(process):
+    try:
+        process.wait(timeout=10)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def accept(server, process):
+    """qemu's connection to a listening socket; it connects while it starts."""
+    while not select.select([server], [], [], 0.1)[0]:
+        if process.poll() is not None:
+            raise MachineError("qemu ended before it connected (status %d)" % process.returncode)
+    connection, _ = server.accept()
+    return connection
+
+
+def check_dos_questions(monitor, steps):
+    awaited = steps[0].shows if steps else None
+    screen = monitor.screen()
+    for question in DOS_QUESTIONS:
+        row = screen.find(question)
+        if row is not None and not (awaited and awaited in screen.row(row)):
+            raise MachineError("DOS asks a question of its own; the screen:\n"
+                               + "\n".join(screen.rows()).rstrip())
+
+
+def screen_text(monitor):
+    try:
+        return "\n".join(monitor.screen().rows()).rstrip()
+    except MonitorError as error:
+        return "(unreadable: %s)" % error
+
+
+def run(folder, batch, timeout, steps, host_path, replies):
+    """One run of `batch` in C:'s root on a machine whose C: holds `folder`; the Machine."""
+    work = tempfile.mkdtemp(prefix="freedos-")
+    machine = Machine(work, folder, host_path, replies)
+    try:
+        machine.run(batch, timeout, steps)
+    finally:
+        if os.environ.get("DOSBOX_KEEP"):
+            print("kept FreeDOS machine", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    return machine

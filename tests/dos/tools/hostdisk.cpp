@@ -1,0 +1,49 @@
+// HOSTDISK: asks the host that runs the FreeDOS test machine to put a disk image into a floppy
+// drive, or to take the disk out, and waits until that is done:
+//   HOSTDISK B IMAGE.IMG      the image (a file in the test's folder) into B:
+//   HOSTDISK B IMAGE.IMG RO   the same, write-protected
+//   HOSTDISK B                B: left empty
+// The request goes as one line (its arguments and CR) to the second serial port, COM2, where
+// the harness listens; the answer is one byte, "0" done or "1" refused. DOS's buffers are
+// written out first (int 21h AH=0Dh), so that nothing meant for the old disk stays behind.
+// Exit code 0 when done, 1 when refused, 2 when no answer came within 10 seconds.
+#include "far_memory.h"
+#include "gate.h"
+#include "ports.h"
+#include "tool_io.h"
+
+namespace {
+
+constexpr uint16_t kCom2 = 0x2F8;
+constexpr uint16_t kLineStatus = kCom2 + 5;
+constexpr uint8_t kDataReady = 0x01;
+constexpr uint8_t kTransmitterEmpty = 0x20;
+constexpr uint16_t kAnswerTicks = 182;
+
+void Send(uint8_t byte) {
+  while ((InByte(kLineStatus) & kTransmitterEmpty) == 0) {
+  }
+  OutByte(kCom2, byte);
+}
+
+// The answer byte, or -1 when none came in time.
+int Receive() {
+  uint16_t start = PeekWord(0x40, 0x6C);
+  while ((InByte(kLineStatus) & kDataReady) == 0)
+    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) > kAnswerTicks) return -1;
+  return InByte(kCom2);
+}
+
+}  // namespace
+
+int main() {
+  char request[128];
+  size_t length = ToolArguments(request, sizeof request);
+  DosRegs flush{};
+  flush.eax = 0x0D00;
+  CallInterrupt(0x21, flush);
+  for (size_t i = 0; i < length; ++i) Send(static_cast<uint8_t>(request[i]));
+  Send('\r');
+  int answer = Receive();
+  return answer < 0 ? 2 : answer == '0' ? 0 : 1;
+}
