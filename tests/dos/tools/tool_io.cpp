@@ -1,6 +1,7 @@
 // File access through the gate, and the PSP and environment fields the tools read.
 #include "tool_io.h"
 
+#include "exit.h"
 #include "far_memory.h"
 #include "gate.h"
 #include "start.h"
@@ -28,6 +29,11 @@ bool WriteAndClose(uint16_t handle, const void* bytes, uint16_t count) {
 }
 
 }  // namespace
+
+extern "C" void ShortOfMemory() {
+  static const char kNoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
+}
 
 size_t ToolArguments(char* out, size_t size) {
   size_t length = PspCommandTail[0];
