@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "far_memory.h"
+#include "start.h"
 #include "vectors.h"
 #include "platform/console.h"
 #include "dos_call.h"
@@ -66,6 +67,19 @@ unsigned TicksSince(uint16_t& last) {
   return passed > 0x8000 ? 1 : passed;
 }
 
+// Each pass of a wait gives the rest of the time slice back to a multitasking host (int 2Fh
+// AX=1680h); where nothing answers that (AL stays 80h), and before DOS 3, which has no multiplex
+// interrupt, DOS's idle call int 28h does it for the resident programs that wait on it.
+void GiveUpTimeSlice() {
+  DosRegs regs = NearRegs();
+  if (DosVersion >= 0x0300) {
+    regs.eax = 0x1680;
+    CallInterrupt(0x2F, regs);
+    if (static_cast<uint8_t>(regs.eax) != 0x80) return;
+  }
+  CallInterrupt(0x28, regs);
+}
+
 // Takes the 0000h words (Ctrl-Break) out of the ring buffer, the other keys kept in order.
 // Interrupts are off, so that the BIOS cannot add a key meanwhile.
 void DropBreakKeys() {
@@ -106,6 +120,7 @@ void Pause(unsigned seconds) {
     if (PeekWord(BiosData, BufferTail) != tail) return;
     if (ShiftKeyWentDown(shift, held)) return;
     passed += TicksSince(last);
+    GiveUpTimeSlice();
   }
 }
 
@@ -115,7 +130,10 @@ bool KeyWaiting() { return (KeyboardCall(KeyFunction(0x01)).flags & ZeroFlag) ==
 Key ReadKey() {
   for (;;) {
     if (TakeBreak()) return KeyCtrlBreak;
-    if (!KeyWaiting()) continue;
+    if (!KeyWaiting()) {
+      GiveUpTimeSlice();
+      continue;
+    }
     Key key = KeyOf(static_cast<uint16_t>(KeyboardCall(KeyFunction(0x00)).eax));
     if (key == KeyCtrlBreak) TakeCtrlBreakLatch();
     return key;
