@@ -90,7 +90,7 @@ class Tools(unittest.TestCase):
         self.drive.run(["VECTORS V.TXT", "VECTORS V.TXT"])
         text = self.drive.read("V.TXT").decode("ascii")
         vector = "[0-9A-F]{4}:[0-9A-F]{4}"
-        line = "00=%s 1B=%s 23=%s 24=%s\r\n" % (vector, vector, vector, vector)
+        line = "00=%s 1B=%s 23=%s 24=%s BREAK=O(N|FF)\r\n" % (vector, vector, vector, vector)
         self.assertRegex(text, "^(%s){2}$" % line)
 
 
