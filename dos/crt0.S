@@ -1,6 +1,7 @@
 /* Start of every .COM program: DOS and processor checks, a clean BSS, main, and the exit call;
    with them the one write to a handle, which their reports and the programs' few texts share.
-   Built with REQUIRE_DOS_2_10 for programs that need DOS 2.10; any DOS 2 does otherwise. */
+   Built with REQUIRE_DOS_2_10 for programs that need DOS 2.10 (any DOS 2 does otherwise), and
+   with CHECK_MEMORY_ARENA for those that report a damaged chain of memory blocks. */
 	.code16
 	.section .text.entry, "ax"
 	.globl _start
@@ -49,6 +50,7 @@ _start:
 	jz not_386
 	js not_386
 
+#ifdef CHECK_MEMORY_ARENA
 	/* The block resized to the size it has: DOS looks at its header, and says so (error 7)
 	   when the chain of memory blocks is damaged. Nothing is freed, since a resident tool
 	   keeps what lies beyond 64 KiB. */
@@ -61,6 +63,7 @@ _start:
 	jnc 3f
 	cmpw $7, %ax
 	je arena_damaged
+#endif
 3:
 	testw %bp, %bp
 	jnz short_of_memory
@@ -101,12 +104,14 @@ exit_255:
 	movb $255, %al
 	jmp ExitWithReport
 
+#ifdef CHECK_MEMORY_ARENA
 /* At the cursor, with no line end, and exit code 0. */
 arena_damaged:
 	movw $arena, %dx
 	movw $arena_end - arena, %cx
 	xorb %al, %al
 	jmp ExitWithReport
+#endif
 
 /* The program's own one-line report, on the small stack in the PSP and with the BSS as DOS
    left it. */
@@ -150,9 +155,11 @@ r6004_end:
 no386:
 	.ascii "386 or later required\r\n"
 no386_end:
+#ifdef CHECK_MEMORY_ARENA
 arena:
 	.ascii "DOS memory-arena error"
 arena_end:
+#endif
 
 	.section .bss.crt0, "aw", @nobits
 	.balign 2
