@@ -235,20 +235,23 @@ class DosDrive:
             levels[tag] = int(level)
         return levels
 
-    def run(self, lines, timeout=60, batch="RUN.BAT", steps=()):
+    def run(self, lines, timeout=60, batch="RUN.BAT", steps=(), cpu=None):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
         fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X).
         `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
-        `replies`."""
+        `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
+        386) is the `cputype` of its [cpu] section, such as "8086" or "286"."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
         if steps and ENGINE != "freedos":
             raise ValueError("only the FreeDOS machine takes steps from the host")
+        if cpu and ENGINE != "dosbox-x":
+            raise ValueError("only DOSBox-X is given a processor type")
         if ENGINE == "freedos":
             return self.run_freedos(batch, timeout, steps)
         if ENGINE == "dosbox-x":
-            return self.run_dosbox_x(batch, timeout)
+            return self.run_dosbox_x(batch, timeout, cpu)
         config = os.path.join(self.home, "dosbox.conf")
         with open(config, "w") as f:
             f.write(CONFIG)
@@ -265,11 +268,11 @@ class DosDrive:
         self.log, self.seconds = machine.log, machine.seconds
         return self.log
 
-    def run_dosbox_x(self, batch, timeout):
+    def run_dosbox_x(self, batch, timeout, cpu):
         # A trap writes nothing back, so the next try starts from the same files.
+        command = [NODE, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
         for attempt in range(1, TRIES + 1):
-            status = self.timed_run([NODE, DOSBOX_X_RUNNER, self.path, batch], os.environ,
-                                    timeout)
+            status = self.timed_run(command, os.environ, timeout)
             if status != TRAP_STATUS:
                 break
             trap = re.search(r"RuntimeError: [\w ]+", self.log)

@@ -1,8 +1,10 @@
 // Runs one batch file under DOSBox-X (the dosboxXNode backend of the npm package `emulators`,
 // WebAssembly under Node.js) on a host directory as drive C:, and writes C: back into it.
 //
-//   node dosbox_x_run.js DRIVE_DIRECTORY BATCH
+//   node dosbox_x_run.js DRIVE_DIRECTORY BATCH [CPUTYPE]
 //
+// CPUTYPE, when given, is the [cpu] section's cputype (8086, 286, ...); the default is the
+// engine's own.
 // Every file below DRIVE_DIRECTORY goes into the emulator's file system, whose current
 // directory is mounted as C:. Empty directories cannot travel that way, so the autoexec makes
 // them with MD (their names must be 8.3 names), then runs `COMMAND /C BATCH` and echoes a token
@@ -61,9 +63,10 @@ function makeDirectoryLine(directory) {
   return "MD " + directory.replace(/\//g, "\\");
 }
 
-function config(makeDirectories, batch, token) {
+function config(makeDirectories, batch, token, cputype) {
   return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=max",
-    "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[autoexec]", "@echo off",
+    ...(cputype ? ["cputype=" + cputype] : []), "[mixer]", "nosound=true", "[speaker]",
+    "pcspeaker=false", "[autoexec]", "@echo off",
     "mount c .", "c:", ...makeDirectories, "COMMAND /C " + batch, "echo " + token, ""].join("\n");
 }
 
@@ -99,13 +102,13 @@ function failOnTrap(error) {
 }
 
 async function main() {
-  const [root, batch] = process.argv.slice(2);
+  const [root, batch, cputype] = process.argv.slice(2);
   const files = [];
   const emptyDirectories = [];
   readTree(root, "", files, emptyDirectories);
   const token = "END-OF-RUN-" + crypto.randomBytes(8).toString("hex");
   const ci = await emulators.dosboxXNode(
-    [config(emptyDirectories.map(makeDirectoryLine), batch, token), ...files]);
+    [config(emptyDirectories.map(makeDirectoryLine), batch, token, cputype), ...files]);
   let output = "";
   ci.events().onStdout((text) => {
     output += text;
