@@ -93,6 +93,31 @@ class Tools(unittest.TestCase):
         line = "00=%s 1B=%s 23=%s 24=%s BREAK=O(N|FF)\r\n" % (vector, vector, vector, vector)
         self.assertRegex(text, "^(%s){2}$" % line)
 
+    def test_brkset_and_the_break_setting_in_vectors(self):
+        for tool in ("VECTORS", "BRKSET"):
+            self.drive.install(tool)
+        self.drive.run(["BRKSET ON", "VECTORS V.TXT", "BRKSET OFF", "VECTORS V.TXT",
+                        "BRKSET MAYBE", record_errorlevel("bad"), "VECTORS V.TXT"])
+        self.assertEqual([line.rsplit(" ", 1)[1] for line in
+                          self.drive.read("V.TXT").decode().splitlines()],
+                         ["BREAK=ON", "BREAK=OFF", "BREAK=OFF"])
+        self.assertEqual(self.drive.errorlevels(), {"bad": 1})
+
+    def test_launchers_pass_the_exit_code_on(self):
+        # STANDIN as PRESET exits with 77; neither launcher's program resizes its block.
+        for tool in ("EATMEM", "ARENA", "IDLE"):
+            self.drive.install(tool)
+        self.drive.install("STANDIN", "PRESET")
+        self.drive.write("PRESET.COD", "77 77 77")
+        self.drive.run(["EATMEM 2000 PRESET.COM", record_errorlevel("eat"),
+                        "EATMEM 2000 NOSUCH.COM", record_errorlevel("missing"),
+                        "ARENA A.TXT PRESET.COM", record_errorlevel("arena"),
+                        "IDLE report I.TXT", record_errorlevel("noidle")])
+        self.assertEqual(self.drive.errorlevels(),
+                         {"eat": 77, "missing": 254, "arena": 77, "noidle": 1})
+        self.assertEqual(self.drive.read("A.TXT"), b"4A=none\r\n")
+        self.assertFalse(self.drive.exists("I.TXT"))
+
 
 if __name__ == "__main__":
     unittest.main()
