@@ -66,7 +66,7 @@ class EverySize(unittest.TestCase):
 
     STEP = 10
     # Enough steps to pass the string space's top on every engine (the environment differs).
-    STEPS = 48
+    STEPS = 60
     REFUSED, SHORT, REPORT, DONE = "refused", "short", "report", "done"
 
     def outcome(self, drive, n, level):
