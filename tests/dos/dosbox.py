@@ -24,7 +24,9 @@ The tools (built from tools/ into build/dos/tools/, each described at the top of
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
 an outside program (log and scripted exit codes), VECTORS lists interrupt vectors, WAITKEY
 reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
-by zero under the divide-error takeover; POWEROFF and HOSTDISK serve the FreeDOS machine.
+by zero under the divide-error takeover, ARENA damages a memory block header while a program
+resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the screen on an 8086;
+POWEROFF and HOSTDISK serve the FreeDOS machine.
 """
 
 import functools
