@@ -274,7 +274,8 @@ class DosDrive:
         # A trap writes nothing back, so the next try starts from the same files.
         command = [NODE, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
         for attempt in range(1, TRIES + 1):
-            status = self.timed_run(command, os.environ, timeout)
+            status = self.timed_run(command, dict(os.environ, DOSBOX_X_IDLE=program_path("IDLE")),
+                                    timeout)
             if status != TRAP_STATUS:
                 break
             trap = re.search(r"RuntimeError: [\w ]+", self.log)

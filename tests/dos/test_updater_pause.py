@@ -73,8 +73,9 @@ class IdleWhileWaiting(unittest.TestCase):
     no question after it, and at a question that waits 2 s after a pause that a Shift tap ends
     at once. Either wait lasts more than 36 ticks, and each pass makes the call."""
 
-    # DOSBox-X answers AX=1680h itself (AL=0) and idles inside it for a while, so what IDLE
-    # passes on never comes back unanswered there; DOSBox 0.74 and FreeDOS leave AL at 80h.
+    # On DOSBox-X the harness's own resident IDLE answers AX=1680h (the engine answers it too,
+    # but then traps), so what IDLE passes on never comes back unanswered there; DOSBox 0.74
+    # and FreeDOS leave AL at 80h.
     ENGINE_ANSWERS = ENGINE == "dosbox-x"
     TICKS = 36
 
