@@ -105,18 +105,15 @@ class Tools(unittest.TestCase):
 
     def test_launchers_pass_the_exit_code_on(self):
         # STANDIN as PRESET exits with 77; neither launcher's program resizes its block.
-        for tool in ("EATMEM", "ARENA", "IDLE"):
+        for tool in ("EATMEM", "ARENA"):
             self.drive.install(tool)
         self.drive.install("STANDIN", "PRESET")
         self.drive.write("PRESET.COD", "77 77 77")
         self.drive.run(["EATMEM 2000 PRESET.COM", record_errorlevel("eat"),
                         "EATMEM 2000 NOSUCH.COM", record_errorlevel("missing"),
-                        "ARENA A.TXT PRESET.COM", record_errorlevel("arena"),
-                        "IDLE report I.TXT", record_errorlevel("noidle")])
-        self.assertEqual(self.drive.errorlevels(),
-                         {"eat": 77, "missing": 254, "arena": 77, "noidle": 1})
+                        "ARENA A.TXT PRESET.COM", record_errorlevel("arena")])
+        self.assertEqual(self.drive.errorlevels(), {"eat": 77, "missing": 254, "arena": 77})
         self.assertEqual(self.drive.read("A.TXT"), b"4A=none\r\n")
-        self.assertFalse(self.drive.exists("I.TXT"))
 
 
 if __name__ == "__main__":

@@ -272,6 +272,8 @@ class BreakStaysInTheProgram(unittest.TestCase):
         ("off-pause", "OFF", False, "\\w9;\\B"),
         ("on-question", "ON", True, "\\w45;\\B\\w18;x"),
         ("off-question", "OFF", True, "\\w45;\\B\\w18;x"),
+        # A second Ctrl-Break is the key that the closing prompt waits for.
+        ("on-closing", "ON", True, "\\w45;\\B\\w18;\\B"),
     ]
 
     def run_case(self, setting, question, keys=None, steps=()):
@@ -301,14 +303,16 @@ class BreakStaysInTheProgram(unittest.TestCase):
 
     @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard(self):
-        for case_id, setting, question, _ in self.CASES:
-            with self.subTest(case_id):
-                if question:
-                    steps = [Step("sendkey ctrl-pause", shows=PROMPT.rstrip(), ticks=2),
-                             Step("sendkey x", shows=KEY_PROMPT, ticks=5)]
-                else:
-                    steps = [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]
-                self.run_case(setting, question, steps=steps)
+        for setting in ("ON", "OFF"):
+            for question in (False, True):
+                with self.subTest(setting=setting, question=question):
+                    self.run_case(setting, question, steps=self.keyboard_steps(question))
+
+    def keyboard_steps(self, question):
+        if not question:
+            return [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]
+        return [Step("sendkey ctrl-pause", shows=PROMPT.rstrip(), ticks=2),
+                Step("sendkey x", shows=KEY_PROMPT, ticks=5)]
 
 
 if __name__ == "__main__":
