@@ -30,8 +30,12 @@ SECTIONS
   }
   __bss_size = __bss_end - __bss_start;
   _end = .;
-  /* The image, its data and a 4 KiB stack must fit the 64 KiB segment. */
-  ASSERT(_end <= 0xF000, "program too large for a .COM file")
+  /* The least memory block a program runs in: up to its BSS's end, then its stack (4 KiB unless
+     the link defines __stack_bytes). The start-up code checks the block against it before it
+     touches anything past the image. */
+  PROVIDE(__stack_bytes = 0x1000);
+  __memory_needed = _end + __stack_bytes;
+  ASSERT(__memory_needed <= 0xFFF0, "program too large for a .COM file")
 
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.gnu*) }
 }

@@ -1,12 +1,32 @@
 /* Start of every .COM program: DOS and processor checks, a clean BSS, main, and the exit call;
    with them the one write to a handle, which their reports and the programs' few texts share.
-   Built with REQUIRE_DOS_2_10 for programs that need DOS 2.10; any DOS 2 does otherwise. */
+   Built with REQUIRE_DOS_2_10 for programs that need DOS 2.10 (any DOS 2 does otherwise), and
+   with CHECK_MEMORY_ARENA for those that report a damaged chain of memory blocks. */
 	.code16
 	.section .text.entry, "ax"
 	.globl _start
 _start:
 	cld
-	/* 8086 code only until the processor is known to be a 386. */
+	/* Before the first push: SP to the top of the memory block. DOS puts it there for a block
+	   smaller than 64 KiB, DOSBox at FFFEh beyond such a block. PSP:02h is the segment just past
+	   the block. 8086 code until the processor is known to be a 386. */
+	movw 2, %ax
+	movw %cs, %bx
+	subw %bx, %ax
+	cmpw $0x1000, %ax
+	jae 1f
+	movb $4, %cl
+	shlw %cl, %ax
+	movw %ax, %sp
+1:
+	/* A block that cannot hold the BSS and the stack: nothing past the image is touched, and
+	   the few calls up to the report push into the PSP's command-tail area. BP remembers it. */
+	xorw %bp, %bp
+	cmpw $__memory_needed, %sp
+	jae 2f
+	movw $0x100, %sp
+	incw %bp
+2:
 	movb $0x30, %ah
 	int $0x21
 	cmpb $2, %al
@@ -30,16 +50,23 @@ _start:
 	jz not_386
 	js not_386
 
-	/* DOS puts SP at the end of a memory block smaller than 64 KiB; DOSBox leaves it at FFFEh,
-	   beyond such a block. PSP:02h is the segment just past the block. */
-	movw 2, %ax
-	movw %cs, %bx
-	subw %bx, %ax
-	cmpw $0x1000, %ax
-	jae 1f
-	shlw $4, %ax
-	movw %ax, %sp
-1:
+#ifdef CHECK_MEMORY_ARENA
+	/* The block resized to the size it has: DOS looks at its header, and says so (error 7)
+	   when the chain of memory blocks is damaged. Nothing is freed, since a resident tool
+	   keeps what lies beyond 64 KiB. */
+	movw 2, %bx
+	movw %cs, %ax
+	subw %ax, %bx
+	movw %ax, %es
+	movb $0x4a, %ah
+	int $0x21
+	jnc 3f
+	cmpw $7, %ax
+	je arena_damaged
+#endif
+3:
+	testw %bp, %bp
+	jnz short_of_memory
 	/* The high word of ESP must be zero for the 32-bit addressing that GCC emits. */
 	movzwl %sp, %esp
 	movw $__bss_start, %di
@@ -75,7 +102,22 @@ not_386:
 	movw $no386_end - no386, %cx
 exit_255:
 	movb $255, %al
-	/* fall through */
+	jmp ExitWithReport
+
+#ifdef CHECK_MEMORY_ARENA
+/* At the cursor, with no line end, and exit code 0. */
+arena_damaged:
+	movw $arena, %dx
+	movw $arena_end - arena, %cx
+	xorb %al, %al
+	jmp ExitWithReport
+#endif
+
+/* The program's own one-line report, on the small stack in the PSP and with the BSS as DOS
+   left it. */
+short_of_memory:
+	movzwl %sp, %esp
+	calll ShortOfMemory
 
 /* ExitWithReport(code, text, length), called with -mregparm=3 or from above: writes the CX
    bytes at DX to standard error and exits with the code in AL. 8086 code, for the paths above. */
@@ -113,6 +155,11 @@ r6004_end:
 no386:
 	.ascii "386 or later required\r\n"
 no386_end:
+#ifdef CHECK_MEMORY_ARENA
+arena:
+	.ascii "DOS memory-arena error"
+arena_end:
+#endif
 
 	.section .bss.crt0, "aw", @nobits
 	.balign 2

@@ -18,4 +18,4 @@ set(CMAKE_ASM_FLAGS_INIT "-m16")
 
 set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/com.ld)
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -Map=<TARGET>.map <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")
+    "ld -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")

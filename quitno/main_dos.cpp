@@ -8,16 +8,6 @@
 
 namespace {
 
-constexpr uint16_t kStackBytes = 4096;
-
-// Room for a stack, checked before any argument is looked at.
-void CheckMemory() {
-  // Summed as int, so that a program end near the top of the segment cannot wrap.
-  if (MemoryTop() >= ProgramEnd() + kStackBytes) return;
-  static const char kNoMemory[] = "Abnormal program termination\r\n";
-  ExitWithReport(3, kNoMemory, sizeof kNoMemory - 1);
-}
-
 // Splits the PSP's tail into `arguments` and gives their number.
 uint16_t SplitPspTail(ArgumentList& arguments) {
   // The tail's length byte leaves out the CR that closes it.
@@ -29,8 +19,13 @@ uint16_t SplitPspTail(ArgumentList& arguments) {
 
 }  // namespace
 
+// No room for the data and a 4 KiB stack: said before any argument is looked at.
+extern "C" void ShortOfMemory() {
+  static const char kNoMemory[] = "Abnormal program termination\r\n";
+  ExitWithReport(3, kNoMemory, sizeof kNoMemory - 1);
+}
+
 int main() {
-  CheckMemory();
   // Our own work runs under the divide-error takeover; it makes no DOS call, so nothing but
   // the stub can end the program before the vector is put back.
   TakeOverDivideError();

@@ -24,7 +24,9 @@ The tools (built from tools/ into build/dos/tools/, each described at the top of
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
 an outside program (log and scripted exit codes), VECTORS lists interrupt vectors, WAITKEY
 reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
-by zero under the divide-error takeover; POWEROFF and HOSTDISK serve the FreeDOS machine.
+by zero under the divide-error takeover, ARENA damages a memory block header while a program
+resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the screen on an 8086;
+POWEROFF and HOSTDISK serve the FreeDOS machine.
 """
 
 import functools
@@ -235,20 +237,23 @@ class DosDrive:
             levels[tag] = int(level)
         return levels
 
-    def run(self, lines, timeout=60, batch="RUN.BAT", steps=()):
+    def run(self, lines, timeout=60, batch="RUN.BAT", steps=(), cpu=None):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
         fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X).
         `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
-        `replies`."""
+        `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
+        386) is the `cputype` of its [cpu] section, such as "8086" or "286"."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
         if steps and ENGINE != "freedos":
             raise ValueError("only the FreeDOS machine takes steps from the host")
+        if cpu and ENGINE != "dosbox-x":
+            raise ValueError("only DOSBox-X is given a processor type")
         if ENGINE == "freedos":
             return self.run_freedos(batch, timeout, steps)
         if ENGINE == "dosbox-x":
-            return self.run_dosbox_x(batch, timeout)
+            return self.run_dosbox_x(batch, timeout, cpu)
         config = os.path.join(self.home, "dosbox.conf")
         with open(config, "w") as f:
             f.write(CONFIG)
@@ -265,10 +270,11 @@ class DosDrive:
         self.log, self.seconds = machine.log, machine.seconds
         return self.log
 
-    def run_dosbox_x(self, batch, timeout):
+    def run_dosbox_x(self, batch, timeout, cpu):
         # A trap writes nothing back, so the next try starts from the same files.
+        command = [NODE, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
         for attempt in range(1, TRIES + 1):
-            status = self.timed_run([NODE, DOSBOX_X_RUNNER, self.path, batch], os.environ,
+            status = self.timed_run(command, dict(os.environ, DOSBOX_X_IDLE=program_path("IDLE")),
                                     timeout)
             if status != TRAP_STATUS:
                 break

@@ -1,8 +1,15 @@
 // Runs one batch file under DOSBox-X (the dosboxXNode backend of the npm package `emulators`,
 // WebAssembly under Node.js) on a host directory as drive C:, and writes C: back into it.
 //
-//   node dosbox_x_run.js DRIVE_DIRECTORY BATCH
+//   node dosbox_x_run.js DRIVE_DIRECTORY BATCH [CPUTYPE]
 //
+// CPUTYPE, when given, is the [cpu] section's cputype (8086, 286, ...); the default is the
+// engine's own.
+//
+// The engine traps far more often (nearly always, when a program then writes to a redirected file)
+// once a program has given up its time slice through int 2Fh AX=1680h, which the engine answers
+// itself. So the IDLE tool named by DOSBOX_X_IDLE goes in as HARNESS\IDLE.COM (left out of
+// what is written back) and stays resident answering those calls before the batch runs.
 // Every file below DRIVE_DIRECTORY goes into the emulator's file system, whose current
 // directory is mounted as C:. Empty directories cannot travel that way, so the autoexec makes
 // them with MD (their names must be 8.3 names), then runs `COMMAND /C BATCH` and echoes a token
@@ -29,6 +36,7 @@ emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
 
 const TRAP_STATUS = 3;
 const ENGINE_FOLDER = ".jsdos";
+const HARNESS_FOLDER = "HARNESS";
 
 // The files of a host tree as bundle entries, and the directories with no file anywhere below
 // them, parents first; says whether the tree holds a file.
@@ -61,10 +69,12 @@ function makeDirectoryLine(directory) {
   return "MD " + directory.replace(/\//g, "\\");
 }
 
-function config(makeDirectories, batch, token) {
+function config(makeDirectories, batch, token, cputype) {
   return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=max",
-    "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[autoexec]", "@echo off",
-    "mount c .", "c:", ...makeDirectories, "COMMAND /C " + batch, "echo " + token, ""].join("\n");
+    ...(cputype ? ["cputype=" + cputype] : []), "[mixer]", "nosound=true", "[speaker]",
+    "pcspeaker=false", "[autoexec]", "@echo off",
+    "mount c .", "c:", ...makeDirectories, HARNESS_FOLDER + "\\IDLE answer",
+    "COMMAND /C " + batch, "echo " + token, ""].join("\n");
 }
 
 // C: as the emulator left it, in place of the host tree's contents.
@@ -74,7 +84,8 @@ function writeBack(FS, root) {
   }
   const copy = (relative) => {
     for (const name of FS.readdir(relative)) {
-      if (name === "." || name === ".." || (relative === "." && name === ENGINE_FOLDER)) {
+      if (name === "." || name === ".." ||
+          (relative === "." && (name === ENGINE_FOLDER || name === HARNESS_FOLDER))) {
         continue;
       }
       const inner = relative + "/" + name;
@@ -99,13 +110,15 @@ function failOnTrap(error) {
 }
 
 async function main() {
-  const [root, batch] = process.argv.slice(2);
+  const [root, batch, cputype] = process.argv.slice(2);
   const files = [];
   const emptyDirectories = [];
   readTree(root, "", files, emptyDirectories);
+  const idle = new Uint8Array(fs.readFileSync(process.env.DOSBOX_X_IDLE));
+  files.push({ path: HARNESS_FOLDER + "/IDLE.COM", contents: idle });
   const token = "END-OF-RUN-" + crypto.randomBytes(8).toString("hex");
   const ci = await emulators.dosboxXNode(
-    [config(emptyDirectories.map(makeDirectoryLine), batch, token), ...files]);
+    [config(emptyDirectories.map(makeDirectoryLine), batch, token, cputype), ...files]);
   let output = "";
   ci.events().onStdout((text) => {
     output += text;

@@ -4,7 +4,7 @@ divide-error takeover, seen on the screen, in errorlevels and in the vector tabl
 import os
 import unittest
 
-from dosbox import (DosDrive, dump_screen, program_path, record_errorlevel,
+from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
                     set_dos_version, skip_on)
 
 PRESET = 77
@@ -107,6 +107,53 @@ class DivideError(Drive):
         vectors = self.drive.read("V.TXT").decode().splitlines()
         self.assertEqual(len(vectors), 3)
         self.assertEqual(len(set(vectors)), 1, vectors)
+
+
+@unittest.skipUnless(have_updater(), "UPDATER.COM is not built")
+class Processor(Drive):
+    @only_on("dosbox-x", "DOSBox 0.74 emulates no processor older than the 386 (its cputype has "
+             "none), and qemu none older than the 486")
+    def test_older_than_386_stops_both_programs(self):
+        # The other tools need a 386 themselves: SCR86 reads the screen, the shell the levels.
+        for cpu in ("8086", "286"):
+            with self.subTest(cpu):
+                drive = DosDrive()
+                self.addCleanup(drive.cleanup)
+                for program in ("UPDATER", "QUITNO", "SCR86"):
+                    drive.install(program)
+                drive.mkdir("DOORS")
+                drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER", record_errorlevel("u"),
+                           "QUITNO 62", record_errorlevel("q"), "ECHO later> AFTER.TXT",
+                           "SCR86 S.BIN"], cpu=cpu)
+                self.assertEqual(drive.errorlevels(), {"u": 255, "q": 255})
+                screen = drive.screen("S.BIN")
+                self.assertEqual(screen.rows()[:3], ["386 or later required"] * 2 + [""])
+                self.assertEqual(drive.read("AFTER.TXT"), b"later\r\n")
+                self.assertEqual(os.listdir(drive.host_path("DOORS")), [])
+
+
+@unittest.skipUnless(have_updater(), "UPDATER.COM is not built")
+class MemoryArena(Drive):
+    @skip_on("freedos", "FreeDOS 2040 checks the whole chain before a resize and halts "
+             "(\"PANIC: before 4a: MCB chain corrupted\") instead of answering error 7")
+    def test_damaged_chain_at_start(self):
+        # ARENA damages the header of the block that UPDATER.COM resizes at start, for that one
+        # call, and notes DOS's answer; the chain is whole again before the program goes on.
+        self.drive.install("UPDATER")
+        self.drive.install("ARENA")
+        self.drive.mkdir("DOORS")
+        self.drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", "PRESET",
+                        "ARENA A.TXT UPDATER.COM", record_errorlevel("arena"),
+                        dump_screen("S.BIN"), "VECTORS V.TXT", "QUITNO 62",
+                        record_errorlevel("after")])
+        self.assertEqual(self.drive.read("A.TXT"), b"4A=error 0007\r\n")
+        self.assertEqual(self.drive.errorlevels(), {"arena": 0, "after": 62})
+        screen = self.drive.screen("S.BIN")
+        self.assertEqual(screen.rows(), ["DOS memory-arena error"] + [""] * 24)
+        self.assertEqual(screen.cursor, (1, 23))
+        self.assertEqual(os.listdir(self.drive.host_path("DOORS")), [])
+        before, after = self.drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before, after)
 
 
 if __name__ == "__main__":

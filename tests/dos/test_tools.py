@@ -90,8 +90,30 @@ class Tools(unittest.TestCase):
         self.drive.run(["VECTORS V.TXT", "VECTORS V.TXT"])
         text = self.drive.read("V.TXT").decode("ascii")
         vector = "[0-9A-F]{4}:[0-9A-F]{4}"
-        line = "00=%s 1B=%s 23=%s 24=%s\r\n" % (vector, vector, vector, vector)
+        line = "00=%s 1B=%s 23=%s 24=%s BREAK=O(N|FF)\r\n" % (vector, vector, vector, vector)
         self.assertRegex(text, "^(%s){2}$" % line)
+
+    def test_brkset_and_the_break_setting_in_vectors(self):
+        for tool in ("VECTORS", "BRKSET"):
+            self.drive.install(tool)
+        self.drive.run(["BRKSET ON", "VECTORS V.TXT", "BRKSET OFF", "VECTORS V.TXT",
+                        "BRKSET MAYBE", record_errorlevel("bad"), "VECTORS V.TXT"])
+        self.assertEqual([line.rsplit(" ", 1)[1] for line in
+                          self.drive.read("V.TXT").decode().splitlines()],
+                         ["BREAK=ON", "BREAK=OFF", "BREAK=OFF"])
+        self.assertEqual(self.drive.errorlevels(), {"bad": 1})
+
+    def test_launchers_pass_the_exit_code_on(self):
+        # STANDIN as PRESET exits with 77; neither launcher's program resizes its block.
+        for tool in ("EATMEM", "ARENA"):
+            self.drive.install(tool)
+        self.drive.install("STANDIN", "PRESET")
+        self.drive.write("PRESET.COD", "77 77 77")
+        self.drive.run(["EATMEM 2000 PRESET.COM", record_errorlevel("eat"),
+                        "EATMEM 2000 NOSUCH.COM", record_errorlevel("missing"),
+                        "ARENA A.TXT PRESET.COM", record_errorlevel("arena")])
+        self.assertEqual(self.drive.errorlevels(), {"eat": 77, "missing": 254, "arena": 77})
+        self.assertEqual(self.drive.read("A.TXT"), b"4A=none\r\n")
 
 
 if __name__ == "__main__":

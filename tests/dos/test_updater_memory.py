@@ -1,13 +1,14 @@
-"""UPDATER.COM under DOSBox with less memory than a whole 64 KiB segment: its string space is
-what lies between its image and its stack, and running out of it is "Out of string space"
-before any file is touched."""
+"""UPDATER.COM with less memory than a whole 64 KiB segment: its string space is what lies
+between its image and its stack, and running out of it is "Out of string space" before any file
+is touched; a block that cannot hold its BSS and stack gets one line, "Not enough memory". At no
+size does it write outside its block or leave a vector or the BREAK setting changed."""
 
 import math
 import os
 import re
 import unittest
 
-from dosbox import program_path, record_errorlevel
+from dosbox import dump_screen, program_path, record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 # Past the image: the PSP before it, its BSS (a few hundred bytes at most), and 4 KiB of stack.
@@ -23,10 +24,11 @@ def paragraphs_for(string_space):
 
 class StringSpace(unittest.TestCase):
     # id, string space in bytes, errorlevel, output before the report line (None: no report).
-    # With none at all (the stack's 4 KiB reach into the image's end) not even the DROMIKA
-    # value can be kept; with a little the announcement shows, and the scripts do not fit.
+    # With no room for the stack's 4 KiB the report cannot run: its one line goes to standard
+    # error, and standard output gets nothing. With a little string space the announcement
+    # shows, and the scripts do not fit.
     CASES = [
-        ("none", -600, 255, ""),
+        ("nostack", -600, 255, None),
         ("short", 900, 255, ANNOUNCEMENT + "\r\n"),
         ("enough", 4096, 0, None),
     ]
@@ -43,13 +45,72 @@ class StringSpace(unittest.TestCase):
                            record_errorlevel("run")])
                 self.assertEqual(drive.errorlevels(), {"eat": 0, "run": level})
                 out = drive.read("OUT.TXT").decode("ascii")
-                if before is None:
+                if before is None and level == 255:
+                    self.assertEqual(out, "")
+                    self.assertEqual(files_in(drive, "DOORS"), {})
+                elif before is None:
                     self.assertEqual(out, ANNOUNCEMENT + "\r\n")
                     self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
                 else:
                     self.assertRegex(out, "^%s\r\nOut of string space in module UPDATER  at "
                                      "address [0-9A-F]{4}:[0-9A-F]{4}\r\n$" % re.escape(before))
                     self.assertEqual(files_in(drive, "DOORS"), {})
+
+
+class EverySize(unittest.TestCase):
+    """One run, each size in turn through EATMEM's own EXEC, from below the least block DOS loads
+    UPDATER.COM into up to the first that writes the scripts, in steps of 10 paragraphs. Each
+    step ends in one of four ways, in this order as the block grows: DOS refuses to load it,
+    the one line, the report, the scripts. The vectors and BREAK stay as they were, and DOS
+    still runs QUITNO afterwards."""
+
+    STEP = 10
+    # Enough steps to pass the string space's top on every engine (the environment differs).
+    STEPS = 60
+    REFUSED, SHORT, REPORT, DONE = "refused", "short", "report", "done"
+
+    def outcome(self, drive, n, level):
+        screen = drive.screen("S%d.BIN" % n)
+        rows = [row for row in screen.rows() if row]
+        files = files_in(drive, "D%d" % n)
+        if level == 254:
+            self.assertEqual((rows, files), ([], {}), n)
+            return self.REFUSED
+        if level == 0:
+            self.assertEqual(files, script_bytes(b"C:\\D%d\\" % n), n)
+            return self.DONE
+        self.assertEqual((level, files), (255, {}), n)
+        if rows == ["Not enough memory"]:
+            self.assertEqual(screen.cursor, (2, 1))
+            return self.SHORT
+        self.assertRegex(rows[-1], "^Out of string space in module UPDATER  at address "
+                         "[0-9A-F]{4}:[0-9A-F]{4}$", n)
+        self.assertIn(rows[:-1], ([], [ANNOUNCEMENT]), n)
+        return self.REPORT
+
+    def test_every_size_ends_cleanly(self):
+        drive = new_drive(self)
+        for tool in ("EATMEM", "QUITNO", "BRKSET"):
+            drive.install(tool)
+        first = os.path.getsize(program_path("UPDATER")) // 16 // self.STEP * self.STEP
+        sizes = range(first, first + self.STEPS * self.STEP, self.STEP)
+        lines = ["BRKSET ON", "VECTORS V.TXT"]
+        for n in sizes:
+            drive.mkdir("D%d" % n)
+            lines += ["SET DROMIKA=C:\\D%d\\" % n, "CLS", "EATMEM %d UPDATER.COM < NUL" % n,
+                      record_errorlevel("e%d" % n), dump_screen("S%d.BIN" % n), "VECTORS V.TXT"]
+        drive.run(lines + ["QUITNO 62", record_errorlevel("after")], timeout=400)
+        levels = drive.errorlevels()
+        self.assertEqual(levels["after"], 62)
+        outcomes = [self.outcome(drive, n, levels["e%d" % n]) for n in sizes]
+        order = [self.REFUSED, self.SHORT, self.REPORT, self.DONE]
+        self.assertEqual(outcomes, sorted(outcomes, key=order.index))
+        # The range runs from a refusal to a success, and meets the one line and the report.
+        self.assertEqual(set(outcomes), set(order), outcomes)
+        vectors = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(len(vectors), len(sizes) + 1)
+        self.assertEqual(set(vectors), {vectors[0]})
+        self.assertTrue(vectors[0].endswith("BREAK=ON"), vectors[0])
 
 
 if __name__ == "__main__":

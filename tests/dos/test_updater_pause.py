@@ -1,9 +1,11 @@
 """UPDATER.COM's pauses under DOSBox: a key that goes down during one ends it at once (Shift,
-Ctrl or Alt alone included) and stays in the BIOS buffer for the next keyboard read."""
+Ctrl or Alt alone included) and stays in the BIOS buffer for the next keyboard read. While a
+pause or a question waits, every pass gives the time slice back."""
 
+import re
 import unittest
 
-from dosbox import dump_screen, record_errorlevel, stuff_keys
+from dosbox import ENGINE, dump_screen, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -64,6 +66,58 @@ class PauseEndsOnAKey(unittest.TestCase):
         self.assertLess(elapsed, 11)
         self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "y")
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
+
+
+class IdleWhileWaiting(unittest.TestCase):
+    """IDLE counts int 2Fh AX=1680h and int 28h while UPDATER.COM waits: in the 2-s pause with
+    no question after it, and at a question that waits 2 s after a pause that a Shift tap ends
+    at once. Either wait lasts more than 36 ticks, and each pass makes the call."""
+
+    # On DOSBox-X the harness's own resident IDLE answers AX=1680h (the engine answers it too,
+    # but then traps), so what IDLE passes on never comes back unanswered there; DOSBox 0.74
+    # and FreeDOS leave AL at 80h.
+    ENGINE_ANSWERS = ENGINE == "dosbox-x"
+    TICKS = 36
+
+    # id, IDLE's mode, a question, the keys.
+    CASES = [
+        ("answer-pause", "answer", False, None),
+        ("answer-question", "answer", True, "\\w2;\\S\\w40;n\\r"),
+        ("pass-pause", "pass", False, None),
+        ("pass-question", "pass", True, "\\w2;\\S\\w40;n\\r"),
+    ]
+
+    def counts(self, mode, question, keys):
+        drive = new_drive(self)
+        drive.install("IDLE")
+        drive.mkdir("DOORS")
+        if question:
+            drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        lines = ["SET DROMIKA=C:\\DOORS\\", "IDLE " + mode, "IDLE report I.TXT"]
+        lines += [stuff_keys(keys)] if keys else []
+        drive.run(lines + ["UPDATER", record_errorlevel("run"), "IDLE report I.TXT"])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        self.assertEqual(files_in(drive, "DOORS")["RUNGAMES.BAT"], OLD if question else
+                         script_bytes(b"C:\\DOORS\\")["RUNGAMES.BAT"])
+        reports = drive.read("I.TXT").decode().splitlines()
+        self.assertEqual(reports[0], "1680=0 28=0")
+        found = re.fullmatch(r"1680=(\d+) 28=(\d+)", reports[1])
+        return int(found.group(1)), int(found.group(2))
+
+    def test_time_slice_given_back(self):
+        for case_id, mode, question, keys in self.CASES:
+            with self.subTest(case_id):
+                calls, dos_idle = self.counts(mode, question, keys)
+                if mode == "answer":
+                    self.assertGreater(calls, self.TICKS)
+                    self.assertEqual(dos_idle, 0)
+                elif self.ENGINE_ANSWERS:
+                    self.assertGreater(calls, 0)
+                    self.assertEqual(dos_idle, 0)
+                else:
+                    # Unanswered, each pass calls int 28h right after.
+                    self.assertGreater(calls, self.TICKS)
+                    self.assertEqual(dos_idle, calls)
 
 
 if __name__ == "__main__":

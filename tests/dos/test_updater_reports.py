@@ -5,7 +5,7 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, fails_on, only_on, record_errorlevel, skip_on, stuff_keys
+from dosbox import dump_screen, only_on, record_errorlevel, skip_on, stuff_keys
 from freedos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
@@ -152,12 +152,6 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("AUX")
 
 
-# FreeDOS also sees a Ctrl-Break by the BIOS's flag (bit 7 of 0040:0071), which UPDATER.COM
-# leaves set: after the run DOS shows "^C" and asks whether to terminate the batch.
-BREAK_FLAG_LEFT = ("UPDATER.COM leaves the BIOS's Ctrl-Break flag set, and DOS breaks off the "
-                   "batch", "Terminate batch file")
-
-
 class Break(unittest.TestCase):
     def breaking_drive(self):
         drive = new_drive(self)
@@ -191,7 +185,6 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
-    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_in_the_pause_ends_the_run_at_the_question(self):
         drive = self.breaking_drive()
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("\\w9;\\B\\w80;x"),
@@ -205,7 +198,6 @@ class Break(unittest.TestCase):
         before, after = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before, after)
 
-    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_without_a_question_changes_nothing(self):
         drive = new_drive(self)
         drive.mkdir("DOORS")
@@ -260,13 +252,66 @@ class BreakFromTheKeyboard(unittest.TestCase):
     def test_ctrl_c_in_the_pause(self):
         self.run_with_key("ctrl-c", in_the_pause=True)
 
-    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_at_the_question(self):
         self.run_with_key("ctrl-pause", in_the_pause=False)
 
-    @fails_on("freedos", *BREAK_FLAG_LEFT)
     def test_ctrl_break_in_the_pause(self):
         self.run_with_key("ctrl-pause", in_the_pause=True)
+
+
+class BreakStaysInTheProgram(unittest.TestCase):
+    """A Ctrl-Break that UPDATER.COM dealt with goes no further: the BIOS's break flag and its
+    0000h key, which FreeDOS acts on at its next check, are gone when the program ends. The
+    program after it writes to the console (a check on FreeDOS for every character) and must
+    run to its end; DOS shows no ^C and asks nothing."""
+
+    # id, BREAK, a question (RUNGAMES.BAT there), the keys.
+    CASES = [
+        ("on-pause", "ON", False, "\\w9;\\B"),
+        ("off-pause", "OFF", False, "\\w9;\\B"),
+        ("on-question", "ON", True, "\\w45;\\B\\w18;x"),
+        ("off-question", "OFF", True, "\\w45;\\B\\w18;x"),
+        # A second Ctrl-Break is the key that the closing prompt waits for.
+        ("on-closing", "ON", True, "\\w45;\\B\\w18;\\B"),
+    ]
+
+    def run_case(self, setting, question, keys=None, steps=()):
+        drive = new_drive(self)
+        drive.install("QUITNO")
+        drive.install("BRKSET")
+        drive.mkdir("DOORS")
+        if question:
+            drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        lines = ["SET DROMIKA=C:\\DOORS\\", "BRKSET " + setting, "CLS", "VECTORS V.TXT"]
+        lines += [stuff_keys(keys)] if keys else []
+        lines += ["UPDATER", record_errorlevel("run"), "VECTORS V.TXT", "QUITNO 6 2",
+                  "QUITNO 7", record_errorlevel("next"), dump_screen("S.BIN")]
+        drive.run(lines, steps=steps)
+        self.assertEqual(drive.errorlevels(), {"run": 0, "next": 7})
+        rows = [row for row in drive.screen("S.BIN").rows() if row]
+        self.assertEqual(rows[-1], "Error in input")
+        self.assertEqual(rows[-2], KEY_PROMPT if question else ANNOUNCEMENT)
+        before, after = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before, after)
+        self.assertTrue(before.endswith("BREAK=" + setting), before)
+
+    def test_ctrl_break_from_the_bios(self):
+        for case_id, setting, question, keys in self.CASES:
+            with self.subTest(case_id):
+                self.run_case(setting, question, keys)
+
+    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    def test_ctrl_break_through_the_keyboard(self):
+        for setting in ("ON", "OFF"):
+            for question in (False, True):
+                with self.subTest(setting=setting, question=question):
+                    self.run_case(setting, question, steps=self.keyboard_steps(question))
+
+    def keyboard_steps(self, question):
+        if not question:
+            return [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]
+        return [Step("sendkey ctrl-pause", shows=PROMPT.rstrip(), ticks=2),
+                Step("sendkey x", shows=KEY_PROMPT, ticks=5)]
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // File access through the gate, and the PSP and environment fields the tools read.
 #include "tool_io.h"
 
+#include "exit.h"
 #include "far_memory.h"
 #include "gate.h"
 #include "start.h"
@@ -28,6 +29,11 @@ bool WriteAndClose(uint16_t handle, const void* bytes, uint16_t count) {
 }
 
 }  // namespace
+
+extern "C" void ShortOfMemory() {
+  static const char kNoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
+}
 
 size_t ToolArguments(char* out, size_t size) {
   size_t length = PspCommandTail[0];
@@ -82,6 +88,26 @@ int ReadWholeFile(const char* name, void* bytes, uint16_t size) {
   DosRegs read = Dos(0x3F00, handle, size, bytes);
   Dos(0x3E00, handle, 0, nullptr);
   return Failed(read) ? -1 : static_cast<uint16_t>(read.eax);
+}
+
+bool ResizeOwnBlock(uint16_t paragraphs) {
+  return !Failed(Dos(0x4A00, paragraphs, 0, nullptr));
+}
+
+int RunProgram(const char* program) {
+  // EXEC's parameter block: environment (0: a copy of ours), command tail, two FCBs.
+  static const char kEmptyTail[2] = {0, '\r'};
+  uint16_t ds = DataSegment();
+  uint16_t block[7] = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kEmptyTail)), ds,
+                       0x5C, ds, 0x6C, ds};
+  DosRegs regs{};
+  regs.eax = 0x4B00;
+  regs.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(program));
+  regs.ebx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
+  regs.ds = regs.es = ds;
+  CallInterrupt(0x21, regs);
+  if (Failed(regs)) return -1;
+  return static_cast<uint8_t>(Dos(0x4D00, 0, 0, nullptr).eax);
 }
 
 size_t DecimalText(unsigned value, char* out) {

@@ -14,6 +14,12 @@ bool WriteWholeFile(const char* name, const void* bytes, uint16_t count);
 bool AppendToFile(const char* name, const void* bytes, uint16_t count);
 int ReadWholeFile(const char* name, void* bytes, uint16_t size);
 
+// int 21h AH=4Ah on the tool's own block.
+bool ResizeOwnBlock(uint16_t paragraphs);
+// Runs PROGRAM (its path with the extension) with an empty command tail and our environment;
+// its exit code, or -1 when DOS could not run it. DOS 3 or later (DOS 2 loses SS:SP in EXEC).
+int RunProgram(const char* program);
+
 // The text of `value` in decimal or as `digits` hexadecimal digits; gives the length.
 size_t DecimalText(unsigned value, char* out);
 size_t HexText(unsigned value, int digits, char* out);

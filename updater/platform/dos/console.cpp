@@ -4,6 +4,7 @@
 #include "vectors.h"
 #include "platform/console.h"
 #include "dos_call.h"
+#include "keyboard.h"
 #include "screen.h"
 
 namespace {
@@ -65,6 +66,9 @@ void ConsoleFinish() {
   if (!started) return;
   started = false;
   RestoreBreakVectors();
+  // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
+  // break that the program has dealt with would stop the batch that runs it.
+  ForgetCtrlBreak();
   DosRegs regs = NearRegs();
   regs.eax = 0x3301;
   regs.edx = saved_break_state;

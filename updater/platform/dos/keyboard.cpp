@@ -2,19 +2,29 @@
 #include <cstdint>
 
 #include "far_memory.h"
+#include "start.h"
 #include "vectors.h"
 #include "platform/console.h"
 #include "dos_call.h"
+#include "keyboard.h"
 
 namespace {
 
-// BIOS data area: keyboard buffer tail, shift flags, the clock tick count, keyboard kind.
+// BIOS data area: keyboard buffer head and tail, shift flags, the clock tick count, the break
+// flag, the buffer's bounds, keyboard kind.
 constexpr uint16_t BiosData = 0x40;
+constexpr uint16_t BufferHead = 0x1A;
 constexpr uint16_t BufferTail = 0x1C;
 constexpr uint16_t ShiftFlags = 0x17;
 constexpr uint16_t HeldKeyFlags = 0x18;
 constexpr uint16_t TickCount = 0x6C;
+constexpr uint16_t BreakFlag = 0x71;
+constexpr uint16_t BufferStart = 0x80;
+constexpr uint16_t BufferEnd = 0x82;
 constexpr uint16_t KeyboardKind = 0x96;
+// The PC's own buffer, for a BIOS that keeps no bounds at 80h and 82h.
+constexpr uint16_t ClassicStart = 0x1E;
+constexpr uint16_t ClassicEnd = 0x3E;
 
 bool break_latching;
 
@@ -57,7 +67,44 @@ unsigned TicksSince(uint16_t& last) {
   return passed > 0x8000 ? 1 : passed;
 }
 
+// Each pass of a wait gives the rest of the time slice back to a multitasking host (int 2Fh
+// AX=1680h); where nothing answers that (AL stays 80h), and before DOS 3, which has no multiplex
+// interrupt, DOS's idle call int 28h does it for the resident programs that wait on it.
+void GiveUpTimeSlice() {
+  DosRegs regs = NearRegs();
+  if (DosVersion >= 0x0300) {
+    regs.eax = 0x1680;
+    CallInterrupt(0x2F, regs);
+    if (static_cast<uint8_t>(regs.eax) != 0x80) return;
+  }
+  CallInterrupt(0x28, regs);
+}
+
+// Takes the 0000h words (Ctrl-Break) out of the ring buffer, the other keys kept in order.
+// Interrupts are off, so that the BIOS cannot add a key meanwhile.
+void DropBreakKeys() {
+  uint16_t start = PeekWord(BiosData, BufferStart), end = PeekWord(BiosData, BufferEnd);
+  if (start == 0 || end <= start) start = ClassicStart, end = ClassicEnd;
+  auto next = [&](uint16_t at) { return static_cast<uint16_t>(at + 2 >= end ? start : at + 2); };
+  uint16_t kept = PeekWord(BiosData, BufferHead), tail = PeekWord(BiosData, BufferTail);
+  for (uint16_t at = kept; at != tail; at = next(at)) {
+    uint16_t key = PeekWord(BiosData, at);
+    if (key == 0) continue;
+    PokeWord(BiosData, kept, key);
+    kept = next(kept);
+  }
+  PokeWord(BiosData, BufferTail, kept);
+}
+
 }  // namespace
+
+void ForgetCtrlBreak() {
+  asm volatile("cli" ::: "memory");
+  PokeByte(BiosData, BreakFlag, PeekByte(BiosData, BreakFlag) & 0x7F);
+  DropBreakKeys();
+  asm volatile("sti" ::: "memory");
+  TakeCtrlBreakLatch();
+}
 
 void Pause(unsigned seconds) {
   if (!break_latching) {
@@ -73,6 +120,7 @@ void Pause(unsigned seconds) {
     if (PeekWord(BiosData, BufferTail) != tail) return;
     if (ShiftKeyWentDown(shift, held)) return;
     passed += TicksSince(last);
+    GiveUpTimeSlice();
   }
 }
 
@@ -82,7 +130,10 @@ bool KeyWaiting() { return (KeyboardCall(KeyFunction(0x01)).flags & ZeroFlag) ==
 Key ReadKey() {
   for (;;) {
     if (TakeBreak()) return KeyCtrlBreak;
-    if (!KeyWaiting()) continue;
+    if (!KeyWaiting()) {
+      GiveUpTimeSlice();
+      continue;
+    }
     Key key = KeyOf(static_cast<uint16_t>(KeyboardCall(KeyFunction(0x00)).eax));
     if (key == KeyCtrlBreak) TakeCtrlBreakLatch();
     return key;

@@ -1,6 +1,7 @@
 // DOS process services: the environment block, the string space, code addresses, the end.
 #include <cstdint>
 
+#include "exit.h"
 #include "far_memory.h"
 #include "start.h"
 #include "environment.h"
@@ -65,6 +66,12 @@ TextSpace ProcessTextSpace() {
 void CodeAddress(const void* where, unsigned* block, unsigned* offset) {
   *block = CodeSegment();
   *offset = NearOffset(where);
+}
+
+// Too little memory for the BSS and the stack: the fatal report cannot run, so one line says it.
+extern "C" void ShortOfMemory() {
+  static const char kNoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
 }
 
 void EndProcess(int exit_code) {

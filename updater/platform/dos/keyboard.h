@@ -1,0 +1,6 @@
+// The BIOS keyboard behind console.h's key operations.
+#pragma once
+
+// Forgets a Ctrl-Break that the program has dealt with, so that DOS does not act on it after the
+// program: the BIOS's break flag and the 0000h keys in the buffer; other keys stay.
+void ForgetCtrlBreak();
