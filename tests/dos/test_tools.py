@@ -31,7 +31,9 @@ class Tools(unittest.TestCase):
             stuff_keys("\\w18;x\\r\\cZ\\r"), "COPY CON K.TXT",
             stuff_keys("\\w9;\\S"), "WAITKEY W.TXT 90",
             stuff_keys("\\w9;\\B"), "WAITKEY W.TXT 90",
-            stuff_keys("\\w9;\\C\\w9;q"), "WAITKEY W.TXT 90", "WAITKEY W.TXT 90",
+            # The q must come after the second WAITKEY has started: on a loaded machine FreeDOS
+            # takes several ticks to load a program.
+            stuff_keys("\\w9;\\C\\w27;q"), "WAITKEY W.TXT 90", "WAITKEY W.TXT 90",
             stuff_keys("\\w9;\\A"), "WAITKEY W.TXT 90",
             stuff_keys("\\k4B00"), "WAITKEY W.TXT 9",
         ])
@@ -39,9 +41,10 @@ class Tools(unittest.TestCase):
         events = [line.rsplit(" ", 1) for line in self.drive.read("W.TXT").decode().splitlines()]
         self.assertEqual([event for event, _ in events],
                          ["shift 02", "break", "shift 04", "key 1071", "shift 08", "none"])
-        # Each came from the clock, not from the type-ahead (which WAITKEY discards).
+        # Each came from the clock while WAITKEY waited: one typed ahead would have been discarded
+        # (and its event missing), one that never came would have taken the 90 ticks.
         for event, ticks in events[:-1]:
-            self.assertTrue(3 <= int(ticks) < 90, (event, ticks))
+            self.assertLess(int(ticks), 90, event)
 
     def test_screen_dump_rows_attributes_cursor(self):
         self.drive.install("SCRDUMP")

@@ -1,4 +1,4 @@
-"""UPDATER.COM's pauses under DOSBox: a key that goes down during one ends it at once (Shift,
+"""UPDATER.COM's pauses on DOS: a key that goes down during one ends it at once (Shift,
 Ctrl or Alt alone included) and stays in the BIOS buffer for the next keyboard read. While a
 pause or a question waits, every pass gives the time slice back."""
 
@@ -14,8 +14,13 @@ OLD = b"kept as it was\r\n"
 
 class PauseEndsOnAKey(unittest.TestCase):
     def timed_run(self, drive, lines):
-        drive.run(lines)
-        return drive.seconds
+        """Runs the lines; the seconds they took by the machine's own clock (CLOCK before and
+        after), so that the engine's start and the host's load do not count."""
+        drive.install("CLOCK")
+        drive.run(["CLOCK TIME.TXT start"] + lines + ["CLOCK TIME.TXT end"])
+        ticks = dict(line.split() for line in drive.read("TIME.TXT").decode().splitlines())
+        # The count starts again at midnight, after 1800B0h ticks.
+        return (int(ticks["end"]) - int(ticks["start"])) % 0x1800B0 / 18.2065
 
     def test_key_ends_the_report_pause_and_stays_waiting(self):
         # n goes down half a second into the 5-second pause and ends it; Enter half a second
