@@ -132,6 +132,35 @@ def level_batch():
     return lines
 
 
+IF_LEVEL_BATCH = "IFLEVEL.BAT"
+
+
+def if_level_batches():
+    """{name: lines} of IFLEVEL.BAT and its helpers LEVEL0.BAT to LEVEL15.BAT, which a test
+    puts in the drive itself: `CALL IFLEVEL.BAT tag` appends "tag n" to LEVELS.TXT as LEVEL.BAT
+    does, but by IF ERRORLEVEL alone on every engine (FreeDOS's LEVEL.BAT reads %ERRORLEVEL%),
+    and in 32 batch lines rather than 256: IFLEVEL.BAT finds the errorlevel's sixteen, and the
+    helper of that sixteen the errorlevel. A CALL of a batch runs no program, so the errorlevel
+    reaches the helper as it was."""
+    def between(low, high, then):
+        # IF ERRORLEVEL 0 holds always and 256 is no errorlevel, so the ends test one side.
+        conditions = ([] if low == 0 else ["IF ERRORLEVEL %d" % low]) + \
+            ([] if high == 256 else ["IF NOT ERRORLEVEL %d" % high])
+        return " ".join(conditions + [then])
+    batches = {IF_LEVEL_BATCH: [between(16 * h, 16 * h + 16, "CALL LEVEL%d.BAT %%1" % h)
+                                for h in range(16)]}
+    for h in range(16):
+        batches["LEVEL%d.BAT" % h] = [between(n, n + 1, "ECHO %%1 %d>> %s" % (n, LEVELS_FILE))
+                                      for n in range(16 * h, 16 * h + 16)]
+    return batches
+
+
+def record_errorlevel_by_if(tag):
+    """A batch line that records the current errorlevel under `tag` by IF ERRORLEVEL alone;
+    the drive must hold if_level_batches()."""
+    return "CALL %s %s" % (IF_LEVEL_BATCH, tag)
+
+
 def record_errorlevel(tag):
     """A batch line that records the current errorlevel under `tag` (letters and digits)."""
     return "CALL %s %s" % (LEVEL_BATCH, tag)
@@ -237,21 +266,24 @@ class DosDrive:
             levels[tag] = int(level)
         return levels
 
-    def run(self, lines, timeout=60, batch="RUN.BAT", steps=(), cpu=None):
+    def run(self, lines, timeout=60, batch="RUN.BAT", steps=(), cpu=None, disks=()):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
         fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X).
         `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
         `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
-        386) is the `cputype` of its [cpu] section, such as "8086" or "286"."""
+        386) is the `cputype` of its [cpu] section, such as "8086" or "286". `disks` (FreeDOS
+        only) are further hard disks, D:, E:, ... (freedos.HardDisk)."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
         if steps and ENGINE != "freedos":
             raise ValueError("only the FreeDOS machine takes steps from the host")
+        if disks and ENGINE != "freedos":
+            raise ValueError("only the FreeDOS machine is given further hard disks")
         if cpu and ENGINE != "dosbox-x":
             raise ValueError("only DOSBox-X is given a processor type")
         if ENGINE == "freedos":
-            return self.run_freedos(batch, timeout, steps)
+            return self.run_freedos(batch, timeout, steps, disks)
         if ENGINE == "dosbox-x":
             return self.run_dosbox_x(batch, timeout, cpu)
         config = os.path.join(self.home, "dosbox.conf")
@@ -264,9 +296,10 @@ class DosDrive:
         self.timed_run(command, env, timeout)
         return self.log
 
-    def run_freedos(self, batch, timeout, steps):
+    def run_freedos(self, batch, timeout, steps, disks=()):
         self.replies = []
-        machine = freedos.run(self.path, batch, timeout, steps, self.host_path, self.replies)
+        machine = freedos.run(self.path, batch, timeout, steps, self.host_path, self.replies,
+                              disks)
         self.log, self.seconds = machine.log, machine.seconds
         return self.log
 

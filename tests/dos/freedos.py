@@ -13,6 +13,10 @@ One run is one boot of a machine with three drives:
   disk's status port, and each poll takes the lock that qemu's main loop needs to finish the
   read. A virtio request is finished in an I/O thread of its own, and no stall was seen in
   200 boots so loaded;
+- D:, E:, ... when the run asks for them (HardDisk): further virtio disks, each made from a
+  folder of its own and copied back into it, with the attributes read-only, hidden and system
+  set from the HardDisk and read back into it; at most EXTRA_DISKS of them, since FreeDOS
+  gives letters to MAX_HARD_DISKS hard disks only (given twelve, it lettered C: to J:);
 - B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
   COM2, to put an image file of the test's folder into it, write-protected or not, or to take it
   out; qemu then reads and writes that file itself, so it is not copied back from C:.
@@ -52,10 +56,23 @@ POLL_SECONDS = 0.02
 # a step waits for it; the screen is looked at this often for them.
 DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ")
 QUESTION_SECONDS = 0.25
+# The hard disks that FreeDOS gives drive letters, C: among them.
+MAX_HARD_DISKS = 8
+EXTRA_DISKS = MAX_HARD_DISKS - 1
 
 
 class MachineError(AssertionError):
     pass
+
+
+class HardDisk:
+    """A further hard disk of a run, made from the host folder `folder`, with `attributes`
+    ({DOS name: letters of R, H, S}) set on its files; after the run the folder holds the disk's
+    files and `attributes` those that the disk's files have."""
+
+    def __init__(self, folder, attributes=None):
+        self.folder = folder
+        self.attributes = dict(attributes or {})
 
 
 class Step:
@@ -98,9 +115,13 @@ class Machine:
     """One boot of the FreeDOS machine on the work directory `work`, with C: made from `folder`
     (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
 
-    def __init__(self, work, folder, host_path, replies):
+    def __init__(self, work, folder, host_path, replies, disks=()):
+        if len(disks) > EXTRA_DISKS:
+            raise MachineError("%d hard disks beside C:; the kernel takes %d"
+                               % (len(disks), EXTRA_DISKS))
         self.work = work
         self.folder = folder
+        self.disks = list(disks)
         self.host_path = host_path
         self.inserted = set()
         self.replies = replies
@@ -111,13 +132,20 @@ class Machine:
     def socket_path(self, name):
         return os.path.join(self.work, name)
 
+    def disk_path(self, number):
+        return os.path.join(self.work, "D%d.IMG" % number)
+
     def command(self, boot_floppy, disk):
+        extra = []
+        for number in range(len(self.disks)):
+            extra += ["-drive", drive_option(self.disk_path(number), "if=none", "id=d%d" % number),
+                      "-device", "virtio-blk-pci,drive=d%d,iothread=disk" % number]
         return [QEMU, "-accel", "tcg", "-m", "16", "-display", "none", "-no-reboot",
                 "-nic", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
                 "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
                 "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
-                "-device", "virtio-blk-pci,drive=c,iothread=disk",
+                "-device", "virtio-blk-pci,drive=c,iothread=disk"] + extra + [
                 "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
                 "-serial", "null", "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]
@@ -128,6 +156,8 @@ class Machine:
         boot_floppy = make_boot_floppy(self.work, batch)
         disk = os.path.join(self.work, "C.IMG")
         hard_disk.make_disk(disk, self.folder)
+        for number, extra in enumerate(self.disks):
+            hard_disk.make_disk(self.disk_path(number), extra.folder, extra.attributes)
         servers = [listening_socket(self.socket_path(name)) for name in ("qmp.sock", "com2.sock")]
         log_path = os.path.join(self.work, "qemu.log")
         started = time.monotonic()
@@ -146,6 +176,9 @@ class Machine:
             with open(log_path, "rb") as f:
                 self.log = f.read().decode("latin-1", "replace")
             hard_disk.copy_back(disk, self.folder, keep=self.inserted)
+            for number, extra in enumerate(self.disks):
+                hard_disk.copy_back(self.disk_path(number), extra.folder)
+                extra.attributes = hard_disk.attributes(self.disk_path(number))
         self.check_status()
 
     def check_status(self):
@@ -250,10 +283,11 @@ def screen_text(monitor):
         return "(unreadable: %s)" % error
 
 
-def run(folder, batch, timeout, steps, host_path, replies):
-    """One run of `batch` in C:'s root on a machine whose C: holds `folder`; the Machine."""
+def run(folder, batch, timeout, steps, host_path, replies, disks=()):
+    """One run of `batch` in C:'s root on a machine whose C: holds `folder`, and D:, E:, ... the
+    HardDisks `disks`; the Machine."""
     work = tempfile.mkdtemp(prefix="freedos-")
-    machine = Machine(work, folder, host_path, replies)
+    machine = Machine(work, folder, host_path, replies, disks)
     try:
         machine.run(batch, timeout, steps)
     finally:

@@ -1,6 +1,8 @@
-"""Drive C: of the FreeDOS machine: a hard-disk image with a partition table and one FAT
-partition, filled from a host folder before a run and emptied back into it afterwards, with
-mtools."""
+"""Drive C: of the FreeDOS machine, and the further hard disks D:, E:, ... that a run may ask
+for: a hard-disk image with a partition table and one FAT partition, filled from a host folder
+before a run and emptied back into it afterwards, with mtools. The DOS attributes read-only,
+hidden and system, which a host folder does not keep, are set on the image and read back from
+it by name."""
 
 import os
 import shutil
@@ -38,8 +40,9 @@ def partition(path):
     return "%s@@%d" % (path, FIRST_SECTOR * SECTOR)
 
 
-def make_disk(path, folder):
-    """A fresh disk image at `path` holding everything below `folder`."""
+def make_disk(path, folder, attributes=None):
+    """A fresh disk image at `path` holding everything below `folder`; `attributes` gives
+    files some of the letters R, H and S, by their DOS names from the root ("SUB\\FILE")."""
     with open(path, "wb") as f:
         f.write(partition_table())
         f.truncate(DISK_SECTORS * SECTOR)
@@ -49,6 +52,29 @@ def make_disk(path, folder):
     if names:
         mtools("mcopy", partition(path), "-s", "-m",
                *[os.path.join(folder, name) for name in names], "::/")
+    for name, letters in (attributes or {}).items():
+        flags = ["+" + letter.lower() for letter in letters]
+        if flags:
+            mtools("mattrib", partition(path), *flags, "::/" + name.replace("\\", "/"))
+
+
+def attributes(path):
+    """The files of the disk image at `path` that have some of the attributes R, H and S:
+    {DOS name from the root ("SUB\\FILE"): the letters, in the order R, H, S}."""
+    # mdir -/ fails on an empty disk, and mattrib on one with no file.
+    if not mtools("mdir", partition(path), "-a", "-b", "::/").strip():
+        return {}
+    listing = mtools("mdir", partition(path), "-/", "-a", "-b", "::/").decode("latin-1")
+    if not any(line.strip() and not line.endswith("/") for line in listing.splitlines()):
+        return {}
+    listing = mtools("mattrib", partition(path), "-/", "-X", "::/").decode("latin-1")
+    found = {}
+    for line in listing.splitlines():
+        flags, _, name = line.partition(" ::/")
+        letters = "".join(letter for letter in "RHS" if letter in flags)
+        if name and letters and "D" not in flags:
+            found[name.replace("/", "\\")] = letters
+    return found
 
 
 def copy_back(path, folder, keep=()):
