@@ -216,6 +216,8 @@ MESSAGE = b"Error in input\r\n"
 SH_JOINS = "sh joins a quoted word and the characters right after it into one word"
 SH_QUOTE = "sh refuses a command line with an unclosed quote"
 DOS_TAIL = "the shell cuts a batch line to what a DOS command tail holds"
+FREECOM_TAIL = ("FreeCOM refuses a command tail of 126 characters, the most that a DOS command "
+                "tail holds (\"Line too long.  Can not execute command.\"); 125 go through")
 
 QUITNO_ROWS = [
     Quitno("quitno-no-argument", "", 0),
@@ -255,5 +257,6 @@ QUITNO_ROWS = [
     Quitno("quitno-escaped-quote-opens-no-run", ' \\"6 2', 0, MESSAGE),
     Quitno("quitno-unclosed-quote", ' "62', 62, skip={"linux": SH_QUOTE}),
     Quitno("quitno-unclosed-quote-with-blanks", ' " 7 9', 7, skip={"linux": SH_QUOTE}),
-    Quitno("quitno-full-command-tail", " " + "0" * 123 + "62", 62),
+    Quitno("quitno-full-command-tail", " " + "0" * 123 + "62", 62,
+           skip={"freedos": FREECOM_TAIL}),
 ]

@@ -1,9 +1,17 @@
 """The scenario table on a DOS engine (DOS_ENGINE, as for tests/dos): many rows in one boot,
-each row's folder mounted as a drive of its own and made current, its keys typed ahead by KEYS,
-its screen dumped by SCRDUMP and its errorlevel read back by IF ERRORLEVEL; QUITNO.COM's rows in
-one more boot."""
+each row on a drive of its own, made current, its keys typed ahead by KEYS, its screen dumped by
+SCRDUMP and its errorlevel read back; QUITNO.COM's rows in one more boot, their errorlevels read
+back by IF ERRORLEVEL.
 
+On the DOSBox engines each row's drive is a folder of the harness's C: that MOUNT makes a drive,
+up to 21 rows a boot. FreeDOS has no MOUNT: there each row's drive is a hard disk of its own,
+made from the row's folder (the kernel takes seven beside C:, D: to J:, so seven rows a boot),
+with the attributes that FreeDOS keeps and enforces set on it and read back from it."""
+
+import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 import scenario as s
@@ -11,11 +19,16 @@ from table import QUITNO_ROWS, ROWS
 
 sys.path.append(str(s.HERE.parent / "dos"))
 import dosbox  # noqa: E402
+import freedos  # noqa: E402
 
 PLATFORM = dosbox.ENGINE
+FREEDOS = PLATFORM == "freedos"
 # Drives for the rows of one boot: none that a row names (Q: is the missing drive), and not the
-# engine's own Z:.
-LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
+# engine's own Z:; on FreeDOS the hard disks after C:.
+if FREEDOS:
+    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DISKS))
+else:
+    LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
 # What the BIOS keyboard buffer holds ahead.
 TYPE_AHEAD = 15
 PRESET = 77
@@ -48,9 +61,7 @@ def mount_path(drive, folder):
         return drive.host_path(folder)
     if dosbox.ENGINE == "dosbox-x":
         return folder
-    # An engine without MOUNT (FreeDOS, whose C: is a disk image of the drive) runs each row
-    # in a boot of its own, with the row's folder as that boot's C:; not written yet.
-    raise NotImplementedError("no runner for the scenario rows on %s yet" % dosbox.ENGINE)
+    raise ValueError("%s has no MOUNT; its rows are hard disks of their own" % dosbox.ENGINE)
 
 
 def row_lines(drive, row, tag, letter):
@@ -58,8 +69,8 @@ def row_lines(drive, row, tag, letter):
     env = dict(row.env)
     if row.dromika is not None:
         env["DROMIKA"] = row.dromika
-    lines = ["MOUNT %s %s" % (letter, mount_path(drive, tag)), letter + ":",
-             "CD " + row.cwd]
+    lines = [] if FREEDOS else ["MOUNT %s %s" % (letter, mount_path(drive, tag))]
+    lines += [letter + ":", "CD " + row.cwd]
     lines += ["SET %s=%s" % (name, s.on_drive(value, letter)) for name, value in env.items()]
     lines.append("CLS")
     if row.keys:
@@ -74,13 +85,31 @@ def row_lines(drive, row, tag, letter):
     if row.screen is not None:
         lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
     lines += ["SET %s=" % name for name in env]
-    lines.append("MOUNT -u " + letter)
+    if not FREEDOS:
+        lines.append("MOUNT -u " + letter)
     return lines
+
+
+def attributes_of(tree):
+    """{name: letters} of a row's files that have attributes."""
+    return {name: value.attributes for name, value in tree.items()
+            if isinstance(value, s.File) and value.attributes}
+
+
+def with_attributes(tree, attributes):
+    """A tree read from a host folder with the attributes that its disk image held."""
+    found = {name.upper(): letters for name, letters in attributes.items()}
+    out = {}
+    for name, value in tree.items():
+        letters = found.get(name.upper())
+        out[name] = s.File(value, letters) if letters and value is not s.DIR else value
+    return out
 
 
 def run_boot(rows, first_number):
     """Runs rows in one boot; {row id: Outcome}."""
     drive = dosbox.DosDrive()
+    disks = {}
     try:
         for program in ("UPDATER", "KEYS", "SCRDUMP"):
             drive.install(program)
@@ -89,16 +118,26 @@ def run_boot(rows, first_number):
         for number, (row, letter) in enumerate(zip(rows, LETTERS), first_number):
             tag = "R%02d" % number
             tags[row.id] = (tag, letter)
-            drive.mkdir(tag)
-            s.make_tree(drive.host_path(tag), row.files, attributes=False)
+            if FREEDOS:
+                folder = tempfile.mkdtemp(prefix="scenario-%s-" % tag)
+                disks[tag] = freedos.HardDisk(folder, attributes_of(row.files))
+            else:
+                drive.mkdir(tag)
+                folder = drive.host_path(tag)
+            s.make_tree(folder, row.files, attributes=False)
             lines += row_lines(drive, row, tag, letter)
-        drive.run(lines, timeout=600)
+        drive.run(lines, timeout=600, disks=list(disks.values()))
         levels = drive.errorlevels()
         outcomes = {}
         for row in rows:
             tag, letter = tags[row.id]
-            outcome = s.Outcome(exit=levels.get(tag), letter=letter,
-                                tree=s.read_tree(drive.host_path(tag), attributes=False),
+            if FREEDOS:
+                disk = disks[tag]
+                tree = with_attributes(s.read_tree(disk.folder, attributes=False),
+                                       disk.attributes)
+            else:
+                tree = s.read_tree(drive.host_path(tag), attributes=False)
+            outcome = s.Outcome(exit=levels.get(tag), letter=letter, tree=tree,
                                 note="row %s of the boot; the engine said:\n%s" % (tag, drive.log))
             if row.transcript is not None:
                 outcome.transcript = drive.read("IO\\%s.OUT" % tag)
@@ -108,6 +147,9 @@ def run_boot(rows, first_number):
         return outcomes
     finally:
         drive.cleanup()
+        if not os.environ.get("DOSBOX_KEEP"):
+            for disk in disks.values():
+                shutil.rmtree(disk.folder, ignore_errors=True)
 
 
 class Scenarios(unittest.TestCase):
@@ -124,7 +166,7 @@ class Scenarios(unittest.TestCase):
                 reason = s.skip_reason(row, PLATFORM)
                 if reason:
                     self.skipTest(reason)
-                s.check(self, row, self.outcomes[row.id], attributes=False)
+                s.check(self, row, self.outcomes[row.id], attributes=FREEDOS)
 
 
 class QuitnoScenarios(unittest.TestCase):
@@ -134,13 +176,20 @@ class QuitnoScenarios(unittest.TestCase):
         cls.drive.install("QUITNO")
         cls.drive.install("STANDIN", "PRESET")
         cls.drive.write("PRESET.COD", ("%d " % PRESET) * len(QUITNO_ROWS))
+        # The errorlevel by IF ERRORLEVEL, as a user's batch reads it: the DOSBox engines'
+        # LEVEL.BAT does so, FreeDOS's reads %ERRORLEVEL%, so there the shorter batches do it.
+        record = dosbox.record_errorlevel
+        if FREEDOS:
+            for name, batch in dosbox.if_level_batches().items():
+                cls.drive.write_batch(name, batch)
+            record = dosbox.record_errorlevel_by_if
         lines = []
         for number, row in enumerate(QUITNO_ROWS):
             # The errorlevel is set first, so that a run that leaves it alone shows. The
             # redirection goes first (DOSBox would take it for part of an open quote), right
             # after the name (or the tail would keep the blank before it).
             lines += ["PRESET", "QUITNO>OUT%d.TXT%s" % (number, row.tail),
-                      dosbox.record_errorlevel("Q%d" % number)]
+                      record("Q%d" % number)]
         cls.drive.run(lines)
         cls.levels = cls.drive.errorlevels()
 
