@@ -1,5 +1,7 @@
 /* The int 1Ch stub: switch to a stack in the program's segment, call TimerTick, switch back,
-   and go on to the previous handler. A tick that comes while one is running only chains. */
+   and go on to the previous handler. A tick that comes while one is running only chains. FS is
+   kept too: the far-memory helpers load it just before each access, and the interrupted
+   program may be between the two. */
 	.code16
 	.section .text.TimerHookStub, "ax"
 	.globl TimerHookStub
@@ -10,6 +12,7 @@ TimerHookStub:
 	pushal
 	pushw %ds
 	pushw %es
+	pushw %fs
 	movw %ss, %cs:timer_saved_ss
 	movl %esp, %cs:timer_saved_esp
 	movw %cs, %ax
@@ -21,6 +24,7 @@ TimerHookStub:
 	calll TimerTick
 	movw timer_saved_ss, %ss
 	movl timer_saved_esp, %esp
+	popw %fs
 	popw %es
 	popw %ds
 	popal
