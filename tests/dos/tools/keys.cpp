@@ -9,8 +9,11 @@
 //   \wN;                 wait N timer ticks (18.2 a second) before what follows
 //   \S \C \A             Shift, Ctrl or Alt alone: held down for one tick (BIOS shift flags)
 //   \B                   Ctrl-Break as the BIOS gives it: buffer emptied, 0000h put in, int 1Bh
-// Keys before the first \w, \S, \C, \A or \B are typed at once (type-ahead, at most 15; exit
-// code 1 when the buffer was full). If the list goes on, KEYS stays resident on the timer tick
+//   \vTEXT;              wait until the text screen shows TEXT (on one row) before what
+//                        follows, so that a later key is timed from what the program shows
+//                        rather than from KEYS's own start, which a slow program start moves
+// Keys before the first \w, \S, \C, \A, \B or \v are typed at once (type-ahead, at most 15;
+// exit code 1 when the buffer was full). If the list goes on, KEYS stays resident on the timer tick
 // and types the rest as it comes due, counted from its own start; it then stays quiet.
 #include "far_memory.h"
 #include "gate.h"
@@ -21,11 +24,11 @@
 
 namespace {
 
-enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak };
+enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak, kScreen };
 
 struct Event {
   Kind kind;
-  uint16_t value;  // the key word, the ticks to wait, or the shift-flag bit
+  uint16_t value;  // the key word, the ticks to wait, the shift-flag bit, or a text's place
 };
 
 // Scan codes of a US keyboard for the printable characters 32 to 126.
@@ -40,10 +43,14 @@ const uint8_t kScanCodes[95] = {
 constexpr size_t kMaxEvents = 128;
 Event events[kMaxEvents];
 size_t event_count = 0;
+// The texts of \v, each ended by a NUL.
+char texts[128];
+size_t texts_used = 0;
 // The resident part's place in the list, and what it is doing there.
 size_t next_event = 0;
 uint16_t ticks_to_wait = 0;
 uint8_t held_flags = 0;
+const char* awaited_text = nullptr;
 
 uint16_t KeyOf(char c) {
   uint8_t b = static_cast<uint8_t>(c);
@@ -59,6 +66,30 @@ unsigned NumberValue(const char* text, size_t digits, unsigned base) {
     value = value * base + d;
   }
   return value;
+}
+
+// Keeps a text of \v (cut to what the pool holds); gives its place in the pool.
+uint16_t StoreText(const char* text, size_t length) {
+  size_t place = texts_used;
+  for (size_t i = 0; i < length && texts_used + 1 < sizeof texts; ++i)
+    texts[texts_used++] = text[i];
+  if (texts_used < sizeof texts) texts[texts_used++] = 0;
+  return static_cast<uint16_t>(place);
+}
+
+// Whether a row of the text screen (B800:0000, 80x25) holds `text` at some column.
+bool ScreenShows(const char* text) {
+  size_t length = 0;
+  while (text[length] != 0) ++length;
+  for (uint16_t row = 0; row < 25; ++row) {
+    for (uint16_t column = 0; column + length <= 80; ++column) {
+      uint16_t cell = static_cast<uint16_t>((row * 80 + column) * 2);
+      size_t i = 0;
+      while (i < length && PeekByte(0xB800, static_cast<uint16_t>(cell + 2 * i)) == text[i]) ++i;
+      if (i == length) return true;
+    }
+  }
+  return false;
 }
 
 // The event that the escape at `text` (just after the backslash) stands for; `used` its length.
@@ -92,6 +123,12 @@ Event EscapedEvent(const char* text, size_t& used) {
     case 'k':
       used = 5;
       return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 4, 16))};
+    case 'v': {
+      size_t length = 0;
+      while (text[1 + length] != 0 && text[1 + length] != ';') ++length;
+      used = 1 + length + (text[1 + length] == ';' ? 1 : 0);
+      return {kScreen, StoreText(text + 1, length)};
+    }
     case 'w': {
       size_t digits = 0;
       while (text[1 + digits] >= '0' && text[1 + digits] <= '9') ++digits;
@@ -141,6 +178,9 @@ void Perform(const Event& event) {
     case kBreak:
       CtrlBreak();
       break;
+    case kScreen:
+      awaited_text = texts + event.value;
+      break;
     default:
       held_flags |= static_cast<uint8_t>(event.value);
       PokeByte(0x40, 0x17, PeekByte(0x40, 0x17) | static_cast<uint8_t>(event.value));
@@ -159,8 +199,13 @@ extern "C" void TimerTick() {
     --ticks_to_wait;
     return;
   }
+  if (awaited_text != nullptr) {
+    if (!ScreenShows(awaited_text)) return;
+    awaited_text = nullptr;
+  }
   // Everything due now, up to the next wait.
-  while (next_event < event_count && ticks_to_wait == 0 && held_flags == 0)
+  while (next_event < event_count && ticks_to_wait == 0 && held_flags == 0 &&
+         awaited_text == nullptr)
     Perform(events[next_event++]);
 }
 

@@ -2,7 +2,8 @@
 // the file name for a key to go down, the way a pause would see it, with the Ctrl-Break vectors
 // taken over meanwhile. It appends to the file one line: "key HHHH" (the key word, taken from
 // the buffer), "shift HH" (the shift-flag bits that went on), "break" (int 1Bh came) or "none",
-// then the ticks waited and CR LF. Usage: WAITKEY file ticks
+// then the ticks waited and CR LF. As it begins to wait it shows "waiting TICKS" on standard
+// output, which KEYS's \v can wait for. Usage: WAITKEY file ticks
 #include "far_memory.h"
 #include "gate.h"
 #include "tool_io.h"
@@ -52,6 +53,21 @@ size_t Wait(unsigned limit, char* line, uint16_t& waited) {
   }
 }
 
+// "waiting TICKS" and CR LF on standard output.
+void SayWaiting(unsigned limit) {
+  char text[24];
+  size_t n = Append(text, 0, "waiting ");
+  n += DecimalText(limit, text + n);
+  n = Append(text, n, "\r\n");
+  DosRegs regs{};
+  regs.eax = 0x4000;
+  regs.ebx = 1;
+  regs.ecx = static_cast<uint16_t>(n);
+  regs.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text));
+  regs.ds = regs.es = DataSegment();
+  CallInterrupt(0x21, regs);
+}
+
 }  // namespace
 
 int main() {
@@ -65,6 +81,7 @@ int main() {
   for (size_t i = blank + 1; i < length && arguments[i] >= '0' && arguments[i] <= '9'; ++i)
     limit = limit * 10 + (arguments[i] - '0');
   TakeOverBreakVectors();
+  SayWaiting(limit);
   char line[40];
   uint16_t waited = 0;
   size_t n = Wait(limit, line, waited);
