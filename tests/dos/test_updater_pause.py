@@ -9,31 +9,43 @@ from dosbox import ENGINE, dump_screen, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
+# Keys timed from what the program shows, not from the start of KEYS: a program's start takes
+# longer on a busy machine. The screen is cleared first, so that an earlier run's text does not
+# count.
+REPORT_SHOWN = "\\v** FATAL ERROR **;"
+ANNOUNCED = "\\vCreating RUNGAMES;"
 OLD = b"kept as it was\r\n"
 
 
-class PauseEndsOnAKey(unittest.TestCase):
-    def timed_run(self, drive, lines):
-        """Runs the lines; the seconds they took by the machine's own clock (CLOCK before and
-        after), so that the engine's start and the host's load do not count."""
-        drive.install("CLOCK")
-        drive.run(["CLOCK TIME.TXT start"] + lines + ["CLOCK TIME.TXT end"])
-        ticks = dict(line.split() for line in drive.read("TIME.TXT").decode().splitlines())
-        # The count starts again at midnight, after 1800B0h ticks.
-        return (int(ticks["end"]) - int(ticks["start"])) % 0x1800B0 / 18.2065
+def timed(tag, line):
+    """The batch line between two CLOCK lines, so that it is timed by the machine's own clock:
+    the engine's start and the host's load outside the machine do not count."""
+    return ["CLOCK TIME.TXT %s-from" % tag, line, "CLOCK TIME.TXT %s-to" % tag]
 
+
+def seconds_taken(drive):
+    """{tag: seconds} of the lines that timed() wrapped."""
+    ticks = dict(line.split() for line in drive.read("TIME.TXT").decode().splitlines())
+    tags = [tag[:-5] for tag in ticks if tag.endswith("-from")]
+    # The count starts again at midnight, after 1800B0h ticks.
+    return {tag: (int(ticks[tag + "-to"]) - int(ticks[tag + "-from"])) % 0x1800B0 / 18.2065
+            for tag in tags}
+
+
+class PauseEndsOnAKey(unittest.TestCase):
     def test_key_ends_the_report_pause_and_stays_waiting(self):
         # n goes down half a second into the 5-second pause and ends it; Enter half a second
         # later ends the next run's pause; that run's question receives both.
         drive = new_drive(self)
+        drive.install("CLOCK")
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
-        elapsed = self.timed_run(drive, [
-            stuff_keys("\\w9;n\\w9;\\r"), "UPDATER", record_errorlevel("report"),
-            "SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER", record_errorlevel("run"),
-            dump_screen("S.BIN")])
+        drive.run(["CLS", stuff_keys(REPORT_SHOWN + "\\w9;n" + ANNOUNCED + "\\w9;\\r")]
+                  + timed("report", "UPDATER") + [record_errorlevel("report"),
+                  "SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER", record_errorlevel("run"),
+                  dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"report": 0, "run": 0})
         # The report's pause alone would take 5 seconds.
-        self.assertLess(elapsed, 5)
+        self.assertLess(seconds_taken(drive)["report"], 5)
         screen = drive.screen("S.BIN")
         self.assertEqual(screen.rows()[:5], [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
                                              PROMPT + "n", ""])
@@ -42,33 +54,38 @@ class PauseEndsOnAKey(unittest.TestCase):
 
     def test_key_ends_the_announcement_pause_and_answers(self):
         # The same run twice: with N and Enter typed ahead the 2-second pause runs its course,
-        # with N going down half a second into it the pause ends there.
+        # with N going down a sixth of a second into it the pause ends there.
         elapsed = {}
-        for tag, keys in (("ahead", "N\\r"), ("during", "\\w9;N\\r")):
+        for tag, keys in (("ahead", "N\\r"), ("during", ANNOUNCED + "\\w3;N\\r")):
             drive = new_drive(self)
+            drive.install("CLOCK")
             drive.write("DOORS\\RUNGAMES.BAT", OLD)
-            elapsed[tag] = self.timed_run(drive, [
-                "SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys(keys), "UPDATER",
-                record_errorlevel("run"), dump_screen("S.BIN")])
+            drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys(keys)]
+                      + timed(tag, "UPDATER") + [record_errorlevel("run"), dump_screen("S.BIN")])
             self.assertEqual(drive.errorlevels(), {"run": 0})
             self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "N")
             self.assertEqual(files_in(drive, "DOORS")["RUNGAMES.BAT"], OLD)
+            elapsed.update(seconds_taken(drive))
         self.assertGreater(elapsed["ahead"] - elapsed["during"], 1.0, elapsed)
 
     def test_shift_ctrl_alt_alone_end_a_pause_and_leave_nothing(self):
         # Three missing-variable reports, each pause ended by a shift key alone a little after
         # it began; then a question that shows exactly the keys typed for it.
         drive = new_drive(self)
+        drive.install("CLOCK")
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
         lines = []
         for tag, key in (("shift", "\\S"), ("ctrl", "\\C"), ("alt", "\\A")):
-            lines += [stuff_keys("\\w9;" + key), "UPDATER", record_errorlevel(tag)]
-        lines += ["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("\\w60;y\\r"), "UPDATER",
-                  record_errorlevel("run"), dump_screen("S.BIN")]
-        elapsed = self.timed_run(drive, lines)
+            lines += ["CLS", stuff_keys(REPORT_SHOWN + "\\w9;" + key)]
+            lines += timed(tag, "UPDATER") + [record_errorlevel(tag)]
+        # y comes after the 2-second pause, at the question.
+        lines += ["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys(ANNOUNCED + "\\w45;y\\r"),
+                  "UPDATER", record_errorlevel("run"), dump_screen("S.BIN")]
+        drive.run(lines)
         self.assertEqual(drive.errorlevels(), {"shift": 0, "ctrl": 0, "alt": 0, "run": 0})
-        # Three full pauses alone would take 15 seconds.
-        self.assertLess(elapsed, 11)
+        # Each report's pause alone would take 5 seconds.
+        for tag, seconds in seconds_taken(drive).items():
+            self.assertLess(seconds, 5, tag)
         self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "y")
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
