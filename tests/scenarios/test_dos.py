@@ -190,7 +190,9 @@ class QuitnoScenarios(unittest.TestCase):
             # after the name (or the tail would keep the blank before it).
             lines += ["PRESET", "QUITNO>OUT%d.TXT%s" % (number, row.tail),
                       record("Q%d" % number)]
-        cls.drive.run(lines)
+        # As long as the rows' boots may take: FreeDOS reads a batch line in about 13 ms, and the
+        # errorlevels of 37 rows take some 1200 lines, slower still on a busy machine.
+        cls.drive.run(lines, timeout=600)
         cls.levels = cls.drive.errorlevels()
 
     @classmethod
