@@ -8,7 +8,7 @@ import os
 import re
 import unittest
 
-from dosbox import dump_screen, program_path, record_errorlevel
+from dosbox import ENGINE, dump_screen, program_path, record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 # Past the image: the PSP before it, its BSS (a few hundred bytes at most), and 4 KiB of stack.
@@ -57,6 +57,9 @@ class StringSpace(unittest.TestCase):
                     self.assertEqual(files_in(drive, "DOORS"), {})
 
 
+@unittest.skipIf(ENGINE == "dosbox-x", "DOSBox-X's WebAssembly engine traps in this boot of 60 "
+                 "program starts on two processors, on each of the harness's three tries; DOSBox "
+                 "0.74 and FreeDOS run it")
 class EverySize(unittest.TestCase):
     """One run, each size in turn through EATMEM's own EXEC, from below the least block DOS loads
     UPDATER.COM into up to the first that writes the scripts, in steps of 10 paragraphs. Each
