@@ -11,22 +11,23 @@ import dataclasses
 import os
 import pathlib
 import re
+import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-GOLDEN = HERE.parent / "e2e" / "golden"
+sys.path.append(str(HERE.parent / "e2e"))
+import harness as h  # noqa: E402
 
 PLATFORMS = ("linux", "wine", "dosbox", "dosbox-x", "freedos")
 
-ANNOUNCEMENT = "Creating RUNGAMES.BAT and required Upload Batch Files."
-PROMPT = "Overwrite This File? (Y/n) : "
+ANNOUNCEMENT = h.ANNOUNCEMENT
+PROMPT = h.PROMPT
 REDO = "Redo from start"
 MISSING_REPORT = [
     "** FATAL ERROR **",
     "Unable to create: RUNGAMES.BAT and required Upload Batch Files.",
     "DROMIKA directory information not found in environmnet.",
 ]
-SCRIPT_NAMES = ["RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT", "EXTRH.BAT",
-                "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"]
+SCRIPT_NAMES = h.SCRIPT_NAMES
 # Where a report's address stands in an expected row or transcript: the digits differ by
 # platform (and on DOS by load address), the form does not.
 ADDRESS = "####:####"
@@ -130,24 +131,10 @@ def scrolled(rows):
     return rows[-24:]
 
 
-def golden(which):
-    return {name: (GOLDEN / which / name).read_bytes() for name in SCRIPT_NAMES}
-
-
-def script_bytes(game_directory):
-    """The eight files for a game directory: line 3 of the empty-directory files gets it twice."""
-    files = golden("empty")
-    bare = b"IF EXIST MINSLEFT.%1 DEL MINSLEFT.%1\r\n"
-    g = game_directory.encode("latin-1")
-    files["RUNGAMES.BAT"] = files["RUNGAMES.BAT"].replace(
-        bare, b"IF EXIST " + g + b"MINSLEFT.%1 DEL " + g + b"MINSLEFT.%1\r\n")
-    return files
-
-
 def eight(game_directory, folder="DOORS", **kept):
     """The tree of a folder holding the eight scripts for a game directory; a keyword names a
     script (RUNGAMES for RUNGAMES.BAT) that holds other bytes instead."""
-    files = script_bytes(game_directory)
+    files = h.expected_scripts(game_directory)
     for stem, data in kept.items():
         files[stem + ".BAT"] = data
     prefix = folder + "\\" if folder else ""
@@ -285,6 +272,20 @@ def check(test, row, outcome, attributes=True):
         test.assertTrue(same, "screen:\n%s\n%s" % (side_by_side(expected, got), detail))
     test.assertEqual(comparable_tree(outcome.tree, attributes),
                      comparable_tree(row.after, attributes), "files afterwards\n" + detail)
+
+
+def check_rows(test, rows, platform, outcomes, attributes=True):
+    """Each row a subtest: skipped with its reason on this platform, failed with the exception
+    that stopped its run, or checked against what its run left."""
+    for row in rows:
+        with test.subTest(row.id):
+            reason = skip_reason(row, platform)
+            if reason:
+                test.skipTest(reason)
+            outcome = outcomes[row.id]
+            if isinstance(outcome, Exception):
+                raise outcome
+            check(test, row, outcome, attributes)
 
 
 def side_by_side(expected, got):

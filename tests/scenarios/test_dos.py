@@ -161,12 +161,7 @@ class Scenarios(unittest.TestCase):
             cls.outcomes.update(run_boot(rows[start:start + len(LETTERS)], start))
 
     def test_rows(self):
-        for row in ROWS:
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                s.check(self, row, self.outcomes[row.id], attributes=FREEDOS)
+        s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=FREEDOS)
 
 
 class QuitnoScenarios(unittest.TestCase):

@@ -48,15 +48,7 @@ class Scenarios(unittest.TestCase):
                                  drive, root, timeout=30)
 
     def test_rows(self):
-        for row in ROWS:
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                outcome = self.outcomes[row.id]
-                if isinstance(outcome, Exception):
-                    raise outcome
-                s.check(self, row, outcome)
+        s.check_rows(self, ROWS, PLATFORM, self.outcomes)
 
 
 class QuitnoScenarios(unittest.TestCase):

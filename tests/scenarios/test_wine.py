@@ -79,15 +79,7 @@ class Scenarios(unittest.TestCase):
         return [wine.WINE, "cmd", "/c", line]
 
     def test_rows(self):
-        for row in ROWS:
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                outcome = self.outcomes[row.id]
-                if isinstance(outcome, Exception):
-                    raise outcome
-                s.check(self, row, outcome)
+        s.check_rows(self, ROWS, PLATFORM, self.outcomes)
 
 
 class QuitnoScenarios(unittest.TestCase):

@@ -40,15 +40,13 @@ size_t Answer(char* line) {
 int main() {
   char arguments[128];
   size_t length = ToolArguments(arguments, sizeof arguments);
-  size_t blank = 0;
-  while (blank < length && arguments[blank] != ' ') ++blank;
-  if (blank == length) return 253;
-  arguments[blank] = 0;
+  size_t rest = SplitFirstWord(arguments, length);
+  if (rest == 0) return 253;
   KeepOneSegment();
   arena_previous = GetVector(0x21);
   arena_armed = 1;
   SetVector(0x21, {Near(ArenaHookStub), CodeSegment()});
-  int code = RunProgram(arguments + blank + 1);
+  int code = RunProgram(arguments + rest);
   SetVector(0x21, arena_previous);
   char line[24];
   AppendToFile(arguments, line, static_cast<uint16_t>(Answer(line)));

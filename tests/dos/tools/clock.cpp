@@ -7,10 +7,8 @@
 int main() {
   char arguments[128];
   size_t length = ToolArguments(arguments, sizeof arguments);
-  size_t blank = 0;
-  while (blank < length && arguments[blank] != ' ') ++blank;
-  if (blank == length) return 1;
-  arguments[blank] = 0;
+  size_t rest = SplitFirstWord(arguments, length);
+  if (rest == 0) return 1;
   // The low word alone would wrap once an hour; the high word counts those hours. Read again
   // should the tick between the two words have carried into the high one.
   uint16_t high, low;
@@ -21,7 +19,7 @@ int main() {
   uint32_t ticks = low | static_cast<uint32_t>(high) << 16;
   char line[160];
   size_t n = 0;
-  for (size_t i = blank + 1; i < length; ++i) line[n++] = arguments[i];
+  for (size_t i = rest; i < length; ++i) line[n++] = arguments[i];
   line[n++] = ' ';
   n += DecimalText(ticks, line + n);
   line[n++] = '\r';

@@ -46,6 +46,14 @@ size_t ToolArguments(char* out, size_t size) {
   return n;
 }
 
+size_t SplitFirstWord(char* arguments, size_t length) {
+  size_t blank = 0;
+  while (blank < length && arguments[blank] != ' ') ++blank;
+  if (blank == length) return 0;
+  arguments[blank] = 0;
+  return blank + 1;
+}
+
 size_t ToolName(char* out, size_t size) {
   uint16_t environment = PeekWord(DataSegment(), 0x2C);
   // The strings end with an empty one; then a word count (DOS 3 on) and the program's path.

@@ -5,6 +5,9 @@
 
 // The command tail without its closing CR and without the blanks that lead it; NUL-terminated.
 size_t ToolArguments(char* out, size_t size);
+// Ends the first word of the arguments at its blank; where the rest starts, or 0 when there is
+// no second word.
+size_t SplitFirstWord(char* arguments, size_t length);
 // The program's own name as DOS started it (the path after the environment), without the
 // directory or the extension: "DORVAN" for C:\DORVAN.COM. Empty on DOS before 3.
 size_t ToolName(char* out, size_t size);

@@ -73,12 +73,10 @@ void SayWaiting(unsigned limit) {
 int main() {
   char arguments[128];
   size_t length = ToolArguments(arguments, sizeof arguments);
-  size_t blank = 0;
-  while (blank < length && arguments[blank] != ' ') ++blank;
-  if (blank == length) return 1;
-  arguments[blank] = 0;
+  size_t rest = SplitFirstWord(arguments, length);
+  if (rest == 0) return 1;
   unsigned limit = 0;
-  for (size_t i = blank + 1; i < length && arguments[i] >= '0' && arguments[i] <= '9'; ++i)
+  for (size_t i = rest; i < length && arguments[i] >= '0' && arguments[i] <= '9'; ++i)
     limit = limit * 10 + (arguments[i] - '0');
   TakeOverBreakVectors();
   SayWaiting(limit);
