@@ -51,6 +51,10 @@ ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
 ENGINES = ("dosbox", "dosbox-x", "freedos")
 if ENGINE not in ENGINES:
     raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
+# The engine compiled whole by TurboFan before it starts: with Node's Liftoff code, or with
+# TurboFan compiling each function when first called, the engine traps now and then (at once,
+# for the latter), and far more often on busy processors. It costs about 4 s a boot.
+NODE_FLAGS = ["--no-liftoff", "--no-wasm-lazy-compilation"]
 # dosbox_x_run.js's exit status for a trap of the engine, and the runs a trap may take in all.
 TRAP_STATUS = 3
 TRIES = 3
@@ -305,7 +309,7 @@ class DosDrive:
 
     def run_dosbox_x(self, batch, timeout, cpu):
         # A trap writes nothing back, so the next try starts from the same files.
-        command = [NODE, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
+        command = [NODE, *NODE_FLAGS, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
         for attempt in range(1, TRIES + 1):
             status = self.timed_run(command, dict(os.environ, DOSBOX_X_IDLE=program_path("IDLE")),
                                     timeout)
