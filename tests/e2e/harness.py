@@ -98,15 +98,16 @@ def base_env(home, extra=None):
     return env
 
 
-def _take_terminal():
-    fcntl.ioctl(2, termios.TIOCSCTTY, 0)  # standard error is always the terminal
+def _take_terminal(terminal):
+    """The pty becomes the run's controlling terminal, whichever streams it is."""
+    return lambda: fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
 
 
 class Terminal:
     """One run of updater on a pty of 80x25, its output fed to a terminal model."""
 
     def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False,
-                 cooked_ahead=b"", command=None, stdout=None):
+                 cooked_ahead=b"", command=None, stdout=None, stderr=None):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
         if typed_ahead:
@@ -129,9 +130,9 @@ class Terminal:
             env=env,
             stdin=self.slave if stdin is None else stdin,
             stdout=self.slave if stdout is None else stdout,
-            stderr=self.slave,
+            stderr=self.slave if stderr is None else stderr,
             start_new_session=True,
-            preexec_fn=_take_terminal,
+            preexec_fn=_take_terminal(self.slave),
         )
         self.exit_code = None
 

@@ -28,25 +28,30 @@ def key_bytes(keys):
     return b"".join(XTERM[k] if len(k) > 1 else k.encode("latin-1") for k in s.split_keys(keys))
 
 
-def run_on_terminal(row, command, cwd, env, drive, io_dir, timeout):
+def run_on_terminal(row, command, cwd, env, drive, io_dir, timeout, host_errors=False):
     """One row: keys typed ahead (or the row's input from a file), output on the terminal (or in
-    a file); what it left."""
+    a file); what it left. With host_errors, standard error goes to a file of its own, shown only
+    in the note: what the host's loader says there is no part of the program's screen."""
     stdin = stdout = None
     if row.stdin is not None:
         (io_dir / "stdin").write_bytes(row.stdin)
         stdin = open(io_dir / "stdin", "rb")
     if row.transcript is not None:
         stdout = open(io_dir / "stdout", "wb")
+    stderr = open(io_dir / "stderr", "wb") if host_errors else None
     term = h.Terminal(cwd, env, typed_ahead=key_bytes(row.keys), stdin=stdin, stdout=stdout,
-                      command=command)
+                      command=command, stderr=stderr)
     try:
         code = term.wait_exit(timeout)
     finally:
         term.close()
-        for stream in (stdin, stdout):
+        for stream in (stdin, stdout, stderr):
             if stream:
                 stream.close()
-    outcome = s.Outcome(exit=code, tree=s.read_tree(drive), note=term.dump())
+    note = term.dump()
+    if host_errors:
+        note += "\nstandard error: %r" % (io_dir / "stderr").read_bytes()
+    outcome = s.Outcome(exit=code, tree=s.read_tree(drive), note=note)
     if row.transcript is not None:
         outcome.transcript = (io_dir / "stdout").read_bytes()
     else:

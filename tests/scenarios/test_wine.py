@@ -58,7 +58,8 @@ class Scenarios(unittest.TestCase):
                 values["DROMIKA"] = s.on_drive(row.dromika, letter)
             cwd = s.host_path(drive, row.cwd.strip("\\")) if row.cwd.strip("\\") else drive
             outcome = t.run_on_terminal(row, cls.command(row, root), cwd, wine.wine_env(values),
-                                        drive, root, timeout=wine.START_TIMEOUT)
+                                        drive, root, timeout=wine.START_TIMEOUT,
+                                        host_errors=True)
             outcome.letter = letter
             return outcome
         finally:
