@@ -29,6 +29,7 @@ resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the sc
 POWEROFF and HOSTDISK serve the FreeDOS machine.
 """
 
+import concurrent.futures
 import functools
 import os
 import re
@@ -184,9 +185,52 @@ def stuff_keys(keys):
     return "KEYS " + keys
 
 
+# The start of what UPDATER shows just before each of its pauses.
+ANNOUNCED = "Creating RUNGAMES"
+REPORTED = "DROMIKA directory"
+
+
+def pause_tap(shows=ANNOUNCED):
+    """KEYS's keys that end the next program's pause with a Shift tap, for the runs that do not
+    time the pause itself (the pause tests do): once the screen shows `shows`, and once more
+    two ticks later, in case the first came between the text and the pause's start. A tap
+    after the pause is no key to a question."""
+    return "\\v%s;\\S\\w2;\\S" % shows
+
+
+# For output that goes to a file, where the screen shows nothing: a tap every four ticks for
+# a second and a half after KEYS, which covers a program's start on every engine; a pause that
+# starts later runs its course.
+TIMED_TAPS = "\\w3;\\S" * 7
+
+
+def ending_pause(keys="", shows=ANNOUNCED):
+    """The KEYS line for a run that types `keys` ahead and whose pause a Shift tap ends once the
+    screen shows `shows` (None: output to a file, so the taps are timed)."""
+    return stuff_keys(keys + (TIMED_TAPS if shows is None else pause_tap(shows)))
+
+
 def dump_screen(name):
     """A batch line that copies the text screen and the cursor to the file `name`."""
     return "SCRDUMP " + name
+
+
+def boot_pool_size():
+    """How many boots run side by side: DOS_BOOTS, or a quarter of the processors this process
+    may use (at least one), since the test command runs four tests at a time and each boot
+    keeps a processor busy."""
+    if os.environ.get("DOS_BOOTS"):
+        return max(1, int(os.environ["DOS_BOOTS"]))
+    return max(1, len(os.sched_getaffinity(0)) // 4)
+
+
+def boots(run, arguments):
+    """run(*a) for each tuple a of `arguments`, up to boot_pool_size() at a time (each call
+    boots an engine of its own); their results in the order of `arguments`. A failing boot
+    raises once the others have ended."""
+    with concurrent.futures.ThreadPoolExecutor(boot_pool_size()) as pool:
+        futures = [pool.submit(run, *a) for a in arguments]
+        return [future.result() for future in futures]
 
 
 class DosboxError(AssertionError):

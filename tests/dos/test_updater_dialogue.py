@@ -4,7 +4,7 @@ own key codes, and the keys that the 5-second pause leaves waiting."""
 
 import unittest
 
-from dosbox import dump_screen, record_errorlevel, stuff_keys
+from dosbox import dump_screen, ending_pause, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -98,7 +98,7 @@ class Answers(unittest.TestCase):
         for number, (case_id, keys, _, _) in enumerate(self.CASES):
             directory = "A%d" % number
             drive.write(directory + "\\RUNGAMES.BAT", OLD)
-            lines += ["SET DROMIKA=C:\\%s\\" % directory, "CLS", stuff_keys(keys), "UPDATER",
+            lines += ["SET DROMIKA=C:\\%s\\" % directory, "CLS", ending_pause(keys), "UPDATER",
                       record_errorlevel(directory), dump_screen(directory + ".BIN")]
         drive.run(lines, timeout=300)
         levels = drive.errorlevels()

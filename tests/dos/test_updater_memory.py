@@ -8,7 +8,8 @@ import os
 import re
 import unittest
 
-from dosbox import ENGINE, dump_screen, program_path, record_errorlevel
+from dosbox import (ENGINE, dump_screen, ending_pause, pause_tap, program_path,
+                    record_errorlevel, stuff_keys)
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 # Past the image: the PSP before it, its BSS (a few hundred bytes at most), and 4 KiB of stack.
@@ -40,8 +41,10 @@ class StringSpace(unittest.TestCase):
                 drive = new_drive(self)
                 drive.install("EATMEM")
                 drive.mkdir("DOORS")
-                drive.run(["SET DROMIKA=C:\\DOORS\\", "EATMEM %d" % paragraphs_for(space),
-                           record_errorlevel("eat"), "UPDATER < NUL > OUT.TXT",
+                # KEYS stays resident below EATMEM's block.
+                drive.run(["SET DROMIKA=C:\\DOORS\\", ending_pause(shows=None),
+                           "EATMEM %d" % paragraphs_for(space), record_errorlevel("eat"),
+                           "UPDATER < NUL > OUT.TXT",
                            record_errorlevel("run")])
                 self.assertEqual(drive.errorlevels(), {"eat": 0, "run": level})
                 out = drive.read("OUT.TXT").decode("ascii")
@@ -97,7 +100,8 @@ class EverySize(unittest.TestCase):
             drive.install(tool)
         first = os.path.getsize(program_path("UPDATER")) // 16 // self.STEP * self.STEP
         sizes = range(first, first + self.STEPS * self.STEP, self.STEP)
-        lines = ["BRKSET ON", "VECTORS V.TXT"]
+        # One resident KEYS ends each pause with a Shift tap.
+        lines = [stuff_keys(pause_tap() + "\\R"), "BRKSET ON", "VECTORS V.TXT"]
         for n in sizes:
             drive.mkdir("D%d" % n)
             lines += ["SET DROMIKA=C:\\D%d\\" % n, "CLS", "EATMEM %d UPDATER.COM < NUL" % n,

@@ -5,7 +5,7 @@ an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors p
 import re
 import unittest
 
-from dosbox import dump_screen, only_on, record_errorlevel, skip_on, stuff_keys
+from dosbox import dump_screen, ending_pause, only_on, record_errorlevel, skip_on, stuff_keys
 from freedos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
@@ -44,7 +44,8 @@ class Refusals(unittest.TestCase):
         drive.mkdir("DOORS")
         lines = ["VECTORS V.TXT"]
         for case_id, value, _ in self.CASES:
-            lines += ["SET DROMIKA=" + value, "CLS", "UPDATER < NUL", record_errorlevel(case_id),
+            lines += ["SET DROMIKA=" + value, "CLS", ending_pause(), "UPDATER < NUL",
+                      record_errorlevel(case_id),
                       dump_screen(case_id + ".BIN"), "VECTORS V.TXT"]
         drive.run(lines, timeout=180)
         levels = drive.errorlevels()
@@ -111,7 +112,7 @@ class EndOfInput(unittest.TestCase):
         lines = []
         for folder, source, _ in runs:
             drive.write(folder + "\\RUNGAMES.BAT", OLD)
-            lines += ["SET DROMIKA=C:\\%s\\" % folder,
+            lines += ["SET DROMIKA=C:\\%s\\" % folder, ending_pause(shows=None),
                       "UPDATER < %s > %s.OUT" % (source, folder), record_errorlevel(folder)]
         drive.run(lines, timeout=timeout)
         self.assertEqual(drive.errorlevels(), {folder: 255 for folder, _, _ in runs})

@@ -73,8 +73,10 @@ def row_lines(drive, row, tag, letter):
     lines += [letter + ":", "CD " + row.cwd]
     lines += ["SET %s=%s" % (name, s.on_drive(value, letter)) for name, value in env.items()]
     lines.append("CLS")
-    if row.keys:
-        lines.append("C:\\KEYS " + key_list(row.keys))
+    # The pause ends with a Shift tap: the pause tests prove the pause itself.
+    shows = None if row.transcript is not None else \
+        dosbox.REPORTED if not row.dromika else dosbox.ANNOUNCED
+    lines.append("C:\\" + dosbox.ending_pause(key_list(row.keys), shows))
     command = "C:\\UPDATER"
     if row.stdin is not None:
         drive.write("IO\\%s.IN" % tag, row.stdin)
@@ -156,9 +158,11 @@ class Scenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
+        starts = range(0, len(rows), len(LETTERS))
         cls.outcomes = {}
-        for start in range(0, len(rows), len(LETTERS)):
-            cls.outcomes.update(run_boot(rows[start:start + len(LETTERS)], start))
+        for outcomes in dosbox.boots(run_boot, [(rows[start:start + len(LETTERS)], start)
+                                                for start in starts]):
+            cls.outcomes.update(outcomes)
 
     def test_rows(self):
         s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=FREEDOS)

@@ -12,6 +12,9 @@
 //   \vTEXT;              wait until the text screen shows TEXT (on one row) before what
 //                        follows, so that a later key is timed from what the program shows
 //                        rather than from KEYS's own start, which a slow program start moves
+//   \R                   at the end: the keys after the type-ahead again, for ever, so that
+//                        one resident copy serves many runs (\vTEXT;\S\w2;\R taps Shift
+//                        whenever TEXT shows)
 // Keys before the first \w, \S, \C, \A, \B or \v are typed at once (type-ahead, at most 15;
 // exit code 1 when the buffer was full). If the list goes on, KEYS stays resident on the timer tick
 // and types the rest as it comes due, counted from its own start; it then stays quiet.
@@ -48,6 +51,8 @@ char texts[128];
 size_t texts_used = 0;
 // The resident part's place in the list, and what it is doing there.
 size_t next_event = 0;
+size_t first_timed = 0;
+bool repeating = false;
 uint16_t ticks_to_wait = 0;
 uint8_t held_flags = 0;
 const char* awaited_text = nullptr;
@@ -142,6 +147,10 @@ Event EscapedEvent(const char* text, size_t& used) {
 
 void ParseKeyList(const char* list, size_t length) {
   for (size_t i = 0; i < length && event_count < kMaxEvents;) {
+    if (list[i] == '\\' && i + 2 == length && list[i + 1] == 'R') {
+      repeating = true;
+      break;
+    }
     size_t used = 0;
     Event event = list[i] == '\\' && i + 1 < length ? EscapedEvent(list + i + 1, used)
                                                     : Event{kKey, KeyOf(list[i])};
@@ -203,6 +212,7 @@ extern "C" void TimerTick() {
     if (!ScreenShows(awaited_text)) return;
     awaited_text = nullptr;
   }
+  if (next_event == event_count && repeating) next_event = first_timed;
   // Everything due now, up to the next wait.
   while (next_event < event_count && ticks_to_wait == 0 && held_flags == 0 &&
          awaited_text == nullptr)
@@ -216,6 +226,8 @@ int main() {
   int full = 0;
   for (; next_event < event_count && events[next_event].kind == kKey; ++next_event)
     if (!Stuff(events[next_event].value)) full = 1;
+  // What follows the type-ahead starts with a wait, so a repeat comes once a tick at most.
+  first_timed = next_event;
   if (next_event == event_count) return full;
   HookTimerTick();
   StayResident(static_cast<uint8_t>(full), ImageParagraphs());
