@@ -46,6 +46,19 @@ class Tools(unittest.TestCase):
         for event, ticks in events[:-1]:
             self.assertLess(int(ticks), 90, event)
 
+    def test_keys_repeated_whenever_the_screen_shows_a_text(self):
+        # One resident KEYS taps Shift each time GO shows: three waits, each ended by a tap.
+        self.drive.install("KEYS")
+        self.drive.install("WAITKEY")
+        lines = [stuff_keys("\\vGO;\\S\\w2;\\R")]
+        for _ in range(3):
+            lines += ["CLS", "ECHO GO", "WAITKEY W.TXT 90"]
+        self.drive.run(lines)
+        events = [line.rsplit(" ", 1) for line in self.drive.read("W.TXT").decode().splitlines()]
+        self.assertEqual([event for event, _ in events], ["shift 02"] * 3)
+        for _, ticks in events:
+            self.assertLess(int(ticks), 90)
+
     def test_screen_dump_rows_attributes_cursor(self):
         self.drive.install("SCRDUMP")
         self.drive.run(["CLS", "ECHO first", "ECHO.", "ECHO third", dump_screen("S.BIN")])
