@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dos_names.h"
+#include "fatal_report.h"
 
 namespace {
 
@@ -18,13 +19,14 @@ bool RealDirectory(const char* path, char* out) {
   return realpath(path, out) != nullptr && stat(out, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Read once, when first needed: the program never changes its working directory.
+// Read once, when first needed: the program never changes its working directory. nullptr when
+// it has none: it was removed.
 const char* WorkingDirectory() {
   static char working_directory[PATH_MAX];
-  static bool read = false;
-  if (!read && !RealDirectory(".", working_directory)) working_directory[0] = 0;
+  static bool read = false, known = false;
+  if (!read) known = RealDirectory(".", working_directory);
   read = true;
-  return working_directory;
+  return known ? working_directory : nullptr;
 }
 
 }  // namespace
@@ -44,34 +46,38 @@ bool DriveRoot(char drive, char* out) {
   return base != nullptr && RealDirectory(base, out);
 }
 
-bool WorkingDirectoryBelowRoot(char drive, char* out) {
+int WorkingDirectoryBelowRoot(char drive, char* out) {
   out[0] = 0;
   const char* base = DriveBase(drive);
-  if (base == nullptr) return false;
-  if (std::strcmp(base, ".") == 0) return true;  // the working directory is C:'s root
+  if (base == nullptr) return ErrorDeviceUnavailable;
+  if (std::strcmp(base, ".") == 0) return 0;  // the working directory is C:'s root
   char root[PATH_MAX];
-  if (!RealDirectory(base, root)) return false;
-  if (Capital(drive) != 'C') return true;
+  if (!RealDirectory(base, root)) return ErrorDeviceUnavailable;
+  if (Capital(drive) != 'C') return 0;
+  // A removed working directory may have been anywhere in C:, so no folder of C: is current.
   const char* cwd = WorkingDirectory();
+  if (cwd == nullptr) return ErrorPathNotFound;
   size_t length = std::strlen(root);
   if (length == 1) length = 0;  // the root is "/"
-  if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return true;
+  if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return 0;
   std::strcpy(out, cwd + length + 1);
-  return true;
+  return 0;
 }
 
 // Composed apart and copied whole, so that `out` is unchanged when the name cannot be given.
-bool DriveCurrentDirectory(char drive, char* out, size_t capacity) {
+int DriveCurrentDirectory(char drive, char* out, size_t capacity) {
   char below[PATH_MAX], dir[PATH_MAX];
-  if (!WorkingDirectoryBelowRoot(drive, below)) return false;
+  int error = WorkingDirectoryBelowRoot(drive, below);
+  if (error != 0) return error;
   size_t length = 0;
   for (char* name = std::strtok(below, "/"); name != nullptr; name = std::strtok(nullptr, "/")) {
     if (length > 0) dir[length++] = '\\';
-    if (!IsDosName(name) || !DosSpelling(name, dir + length, DosNameSize)) return false;
+    if (!IsDosName(name) || !DosSpelling(name, dir + length, DosNameSize))
+      return ErrorDeviceUnavailable;
     length += std::strlen(dir + length);
   }
-  if (length >= capacity) return false;
+  if (length >= capacity) return ErrorDeviceUnavailable;
   dir[length] = 0;
   std::memcpy(out, dir, length + 1);
-  return true;
+  return 0;
 }
