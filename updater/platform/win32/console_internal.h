@@ -2,6 +2,17 @@
 #pragma once
 #include <windows.h>
 
+// The control handler's thread and the main thread take turns: every operation on the console
+// holds the lock, which the thread holding it may take again. Taken from ConsoleStart on.
+void LockConsole();
+void UnlockConsole();
+struct ConsoleTurn {
+  ConsoleTurn() { LockConsole(); }
+  ~ConsoleTurn() { UnlockConsole(); }
+  ConsoleTurn(const ConsoleTurn&) = delete;
+  ConsoleTurn& operator=(const ConsoleTurn&) = delete;
+};
+
 // Takes the window's size and cursor as the screen's starting point.
 void ScreenStart();
 // Writes what is pending and leaves the console's cursor where the screen has it.

@@ -86,6 +86,7 @@ void ScreenStart() {
 }
 
 void ScreenFlush() {
+  ConsoleTurn turn;
   if (screen.output == nullptr) return;  // standard output is redirected
   WriteRun();
   SetConsoleCursorPosition(screen.output, CellOf(screen.cursor));
@@ -96,6 +97,7 @@ void ScreenFinish() { ScreenFlush(); }
 int ScreenWidth() { return screen.width; }
 
 void ScreenClear() {
+  ConsoleTurn turn;
   screen.run_length = 0;
   DWORD done;
   for (int row = 1; row <= screen.height; ++row) {
@@ -108,6 +110,7 @@ void ScreenClear() {
 }
 
 void ScreenPut(char c) {
+  ConsoleTurn turn;
   if (c == '\r') {
     WriteRun();
     screen.cursor.col = 1;
@@ -126,6 +129,7 @@ void ScreenPut(char c) {
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
+  ConsoleTurn turn;
   WriteRun();
   if (pos.row < 1) pos.row = 1;
   if (pos.row > screen.height) pos.row = screen.height;
