@@ -152,7 +152,8 @@ class RemovedWorkingDirectory(f.FaultCase):
                 cwd = croot / "BBS"
                 cwd.mkdir(parents=True)
                 (croot / "DOORS").mkdir()
-                (croot / "DOORS" / "EXTR1.BAT").write_bytes(b"another installation's\r\n")
+                other = croot / "DOORS" / "EXTR1.BAT"
+                other.write_bytes(b"another installation's\r\n")
                 env = self.env(dromika, **({"DOSDRIVE_C": str(croot)} if mapped else {}))
                 code, out = f.run(cwd, env, b"\r", preexec=lambda: os.rmdir(cwd))
                 self.assertFalse(cwd.exists())
@@ -164,6 +165,7 @@ class RemovedWorkingDirectory(f.FaultCase):
                     self.assertEqual(code, 255)
                     self.assert_report(out, ANNOUNCED, message)
                     self.assertEqual(sorted(p.name for p in croot.rglob("*.BAT")), ["EXTR1.BAT"])
+                    self.assertEqual(other.read_bytes(), b"another installation's\r\n")
 
 
 class FileFailures(f.FaultCase):
