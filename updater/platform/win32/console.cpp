@@ -110,16 +110,17 @@ void ConsoleStart() {
   SetFileApisToOEM();
   break_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   InitializeCriticalSection(&console_lock);
-  ConsoleTurn turn;  // a close while the console is taken waits until it is
+  LockConsole();  // a close while the console is taken waits until it is
   SetUnhandledExceptionFilter(RestoreOnCrash);
   SetConsoleCtrlHandler(ControlHandler, TRUE);
   if (StdinIsConsole()) TakeKeyboard();
   if (StdoutIsConsole()) TakeScreen();
+  UnlockConsole();
 }
 
 void ConsoleFinish() {
   if (!saved.started) return;
-  ConsoleTurn turn;
+  LockConsole();
   ScreenFinish();
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (saved.output_page != 0) SetConsoleOutputCP(saved.output_page);
@@ -129,6 +130,7 @@ void ConsoleFinish() {
   if (saved.input_mode_saved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), saved.input_mode);
   saved.input_mode_saved = saved.cursor_saved = false;
   saved.input_page = saved.output_page = 0;
+  UnlockConsole();
 }
 
 bool StdinIsConsole() {

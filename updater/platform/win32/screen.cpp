@@ -86,10 +86,11 @@ void ScreenStart() {
 }
 
 void ScreenFlush() {
-  ConsoleTurn turn;
   if (screen.output == nullptr) return;  // standard output is redirected
+  LockConsole();
   WriteRun();
   SetConsoleCursorPosition(screen.output, CellOf(screen.cursor));
+  UnlockConsole();
 }
 
 void ScreenFinish() { ScreenFlush(); }
@@ -97,7 +98,7 @@ void ScreenFinish() { ScreenFlush(); }
 int ScreenWidth() { return screen.width; }
 
 void ScreenClear() {
-  ConsoleTurn turn;
+  LockConsole();
   screen.run_length = 0;
   DWORD done;
   for (int row = 1; row <= screen.height; ++row) {
@@ -107,10 +108,11 @@ void ScreenClear() {
   }
   screen.cursor = ScreenPos{1, 1};
   ScreenFlush();
+  UnlockConsole();
 }
 
 void ScreenPut(char c) {
-  ConsoleTurn turn;
+  LockConsole();
   if (c == '\r') {
     WriteRun();
     screen.cursor.col = 1;
@@ -124,12 +126,13 @@ void ScreenPut(char c) {
   } else {
     Show(c);
   }
+  UnlockConsole();
 }
 
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
-  ConsoleTurn turn;
+  LockConsole();
   WriteRun();
   if (pos.row < 1) pos.row = 1;
   if (pos.row > screen.height) pos.row = screen.height;
@@ -137,6 +140,7 @@ void ScreenSetCursor(ScreenPos pos) {
   if (pos.col > screen.width) pos.col = screen.width;
   screen.cursor = pos;
   ScreenFlush();
+  UnlockConsole();
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }
