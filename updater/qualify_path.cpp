@@ -110,15 +110,15 @@ NOINLINE Text QualifyPath(TextSpace& space, Text full_path) {
   DriveChoice choice = ChooseDrive(full_path, CurrentDrive());
   if (!DriveExists(choice.drive)) RaiseFatalError(ErrorDeviceUnavailable, where);
   // Only a relative path needs the drive's current directory; a drive may have none that DOS
-  // can name (a host working directory with a long name, or one that was removed).
+  // can name (a host working directory with a long name).
   char current_dir[QualifiedPathMax + 1] = "";
   bool relative = choice.rest.length == 0 || !IsSeparator(choice.rest.data[0]);
-  int error = relative ? CurrentDirectory(choice.drive, current_dir, sizeof current_dir) : 0;
-  if (error != 0) RaiseFatalError(error, where);
+  if (relative && CurrentDirectory(choice.drive, current_dir, sizeof current_dir) != 0)
+    RaiseFatalError(ErrorDeviceUnavailable, where);
   char* out = space.base + space.used;
   size_t length = 0;
-  error = FormQualifiedPath(choice.drive, TextOf(current_dir), choice.rest, out,
-                            space.size - space.used, &length);
+  int error = FormQualifiedPath(choice.drive, TextOf(current_dir), choice.rest, out,
+                                space.size - space.used, &length);
   if (error != 0) RaiseFatalError(error, where);
   space.used += length + 1;
   return Text{out, length};

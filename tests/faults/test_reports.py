@@ -131,14 +131,15 @@ class WorkingDirectoryWithALongName(f.FaultCase):
 
 class RemovedWorkingDirectory(f.FaultCase):
     """The working directory croot/BBS is removed before the program starts; croot/DOORS holds
-    another installation's EXTR1.BAT. Without C:'s current directory a relative path names no
-    folder, whether C: is croot or the working directory itself."""
+    another installation's EXTR1.BAT. A relative path names no folder then: with C: mapped to
+    croot, C:'s current directory cannot be read; with C: the working directory itself, its root
+    is gone."""
 
     # (DROMIKA, DOSDRIVE_C is croot, where the scripts land below croot, or the report's message)
     CASES = [
-        ("DOORS\\", True, None, "Path not found"),
-        ("C:DOORS\\", True, None, "Path not found"),
-        ("RUNGAMES", True, None, "Path not found"),
+        ("DOORS\\", True, None, "Device unavailable"),
+        ("C:DOORS\\", True, None, "Device unavailable"),
+        ("RUNGAMES", True, None, "Device unavailable"),
         ("C:\\DOORS\\", True, "DOORS", None),
         ("DOORS\\", False, None, "Path not found"),
         ("C:\\DOORS\\", False, None, "Path not found"),

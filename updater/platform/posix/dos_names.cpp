@@ -132,7 +132,7 @@ int StartOf(const DosNames& names, char* path, size_t* taken) {
   if (std::strlen(base) >= PATH_MAX) return DosErrorOf(ENAMETOOLONG);
   std::strcpy(path, std::strcmp(base, ".") == 0 ? "" : base);
   char below[PATH_MAX];
-  if (names.drive != 'C' || path[0] == 0 || WorkingDirectoryBelowRoot('C', below) != 0) return 0;
+  if (names.drive != 'C' || path[0] == 0 || !WorkingDirectoryBelowRoot('C', below)) return 0;
   for (char* name = std::strtok(below, "/"); name != nullptr; name = std::strtok(nullptr, "/")) {
     if (*taken == names.count || !IsDosNameOf(name, names.name[*taken])) break;
     if (!AppendHostName(path, name)) return DosErrorOf(ENAMETOOLONG);

@@ -39,7 +39,7 @@ std::string Root(char drive) {
 
 bool CurrentDir(char drive, std::string* dir) {
   char out[PATH_MAX];
-  bool known = DriveCurrentDirectory(drive, out, sizeof out) == 0;
+  bool known = DriveCurrentDirectory(drive, out, sizeof out);
   *dir = known ? out : "";
   return known;
 }

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "dos_names.h"
-#include "fatal_report.h"
 
 namespace {
 
@@ -46,38 +45,36 @@ bool DriveRoot(char drive, char* out) {
   return base != nullptr && RealDirectory(base, out);
 }
 
-int WorkingDirectoryBelowRoot(char drive, char* out) {
+bool WorkingDirectoryBelowRoot(char drive, char* out) {
   out[0] = 0;
   const char* base = DriveBase(drive);
-  if (base == nullptr) return ErrorDeviceUnavailable;
-  if (std::strcmp(base, ".") == 0) return 0;  // the working directory is C:'s root
+  if (base == nullptr) return false;
+  if (std::strcmp(base, ".") == 0) return true;  // the working directory is C:'s root
   char root[PATH_MAX];
-  if (!RealDirectory(base, root)) return ErrorDeviceUnavailable;
-  if (Capital(drive) != 'C') return 0;
-  // A removed working directory may have been anywhere in C:, so no folder of C: is current.
+  if (!RealDirectory(base, root)) return false;
+  if (Capital(drive) != 'C') return true;
+  // A removed working directory may have stood anywhere in C:, so C: has no current directory.
   const char* cwd = WorkingDirectory();
-  if (cwd == nullptr) return ErrorPathNotFound;
+  if (cwd == nullptr) return false;
   size_t length = std::strlen(root);
   if (length == 1) length = 0;  // the root is "/"
-  if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return 0;
+  if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return true;
   std::strcpy(out, cwd + length + 1);
-  return 0;
+  return true;
 }
 
 // Composed apart and copied whole, so that `out` is unchanged when the name cannot be given.
-int DriveCurrentDirectory(char drive, char* out, size_t capacity) {
+bool DriveCurrentDirectory(char drive, char* out, size_t capacity) {
   char below[PATH_MAX], dir[PATH_MAX];
-  int error = WorkingDirectoryBelowRoot(drive, below);
-  if (error != 0) return error;
+  if (!WorkingDirectoryBelowRoot(drive, below)) return false;
   size_t length = 0;
   for (char* name = std::strtok(below, "/"); name != nullptr; name = std::strtok(nullptr, "/")) {
     if (length > 0) dir[length++] = '\\';
-    if (!IsDosName(name) || !DosSpelling(name, dir + length, DosNameSize))
-      return ErrorDeviceUnavailable;
+    if (!IsDosName(name) || !DosSpelling(name, dir + length, DosNameSize)) return false;
     length += std::strlen(dir + length);
   }
-  if (length >= capacity) return ErrorDeviceUnavailable;
+  if (length >= capacity) return false;
   dir[length] = 0;
   std::memcpy(out, dir, length + 1);
-  return 0;
+  return true;
 }

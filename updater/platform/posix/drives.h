@@ -12,14 +12,13 @@ const char* DriveBase(char drive);
 bool DriveRoot(char drive, char* out);
 
 // The working directory below C:'s root as its host names, "bbs/Node1", into `out` (PATH_MAX
-// bytes): "" when it is C:'s root or lies outside it, and for every other drive. 0, "Device
-// unavailable" when the drive does not exist, "Path not found" when C: is mapped and the working
-// directory was removed. The working directory is read once in a process, the first time it is
+// bytes): "" when it is C:'s root or lies outside it, and for every other drive. False when the
+// drive does not exist, and for C: mapped elsewhere when the working directory was removed. The working directory is read once in a process, the first time it is
 // needed here.
-int WorkingDirectoryBelowRoot(char drive, char* out);
+bool WorkingDirectoryBelowRoot(char drive, char* out);
 
 // The drive's current directory as DOS names it: "" at the root, "BBS\NODE1". Only C: can have
-// one below its root: the working directory, when it lies inside C:. 0, or the error of
-// WorkingDirectoryBelowRoot; "Device unavailable" too when the working directory's path below C:
-// holds a name DOS cannot give, or it does not fit in `capacity`.
-int DriveCurrentDirectory(char drive, char* out, size_t capacity);
+// one below its root: the working directory, when it lies inside C:. False when the drive does
+// not exist, the working directory's path below C: holds a name DOS cannot give, or it does not
+// fit in `capacity`.
+bool DriveCurrentDirectory(char drive, char* out, size_t capacity);

@@ -140,7 +140,7 @@ bool DriveExists(char drive) {
 }
 
 int CurrentDirectory(char drive, char* out, size_t capacity) {
-  return DriveCurrentDirectory(drive, out, capacity);
+  return DriveCurrentDirectory(drive, out, capacity) ? 0 : ErrorDeviceUnavailable;
 }
 
 int FindOrdinaryFile(const char* path) {

@@ -56,7 +56,8 @@ TEST_F(HostFiles, DrivesAndCurrentDirectories) {
 }
 
 // A working directory that was removed: C: mapped elsewhere cannot say where in it the program
-// stands, and C: that is the working directory itself is its own root, where lookups fail.
+// stands, so its current directory cannot be read; C: that is the working directory itself is
+// its own root, where lookups fail.
 TEST_F(HostFiles, ARemovedWorkingDirectory) {
   std::string gone = Dir("c/bbs");
   auto current = [&] {
@@ -67,7 +68,7 @@ TEST_F(HostFiles, ARemovedWorkingDirectory) {
   EXPECT_EQ(InChildAt(gone, current), "0 ");
   Dir("c/bbs");
   setenv("DOSDRIVE_C", Dir("c").c_str(), 1);
-  EXPECT_EQ(InChildAt(gone, current), std::to_string(ErrorPathNotFound) + " unset");
+  EXPECT_EQ(InChildAt(gone, current), std::to_string(ErrorDeviceUnavailable) + " unset");
 }
 
 struct SearchCase {
