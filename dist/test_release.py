@@ -24,6 +24,11 @@ README_NEEDS = {"COM": ("386", "DOS 2.10", "DOORWIN.ZIP"),
 # What it must not name: the Windows programs run under no DOS emulator, nor under NTVDM, which
 # 32-bit Windows alone has.
 README_REFUSES = {"COM": (), "EXE": ("NTVDM", "vDos")}
+# Both archives' QUITNO in one door folder: the first that the shell finds runs, so a README must
+# say to keep only its own, and what the other one does there. Checked with the lines joined.
+README_ONE_QUITNO = {
+    "COM": ("Keep only QUITNO.COM", "QUITNO.EXE", "This program cannot be run in DOS mode."),
+    "EXE": ("Keep only QUITNO.EXE", "QUITNO.COM", "PATHEXT", "64-bit Windows", "9009")}
 # The text files and their limits: (most lines, most characters in a line).
 TEXTS = {"README.TXT": (None, 80), "FILE_ID.DIZ": (10, 45)}
 
@@ -92,6 +97,11 @@ class ArchiveTest(unittest.TestCase):
             self.assertRegex(readme, rf"\b{code}\b")
         for wrong in README_REFUSES[SUFFIX]:
             self.assertNotIn(wrong, readme)
+
+    def test_readme_says_which_quitno_stays_in_the_door_folder(self):
+        readme = " ".join(self.archive.read("README.TXT").decode("ascii").split())
+        for needed in README_ONE_QUITNO[SUFFIX]:
+            self.assertTrue(needed in readme, needed)
 
 
     @unittest.skipUnless(SUFFIX == "EXE", "Windows programs only")

@@ -45,6 +45,7 @@ set(UPDATER_WIN32_SOURCES
   platform/win32/key_events.cpp
   platform/win32/files.cpp
   platform/win32/file_errors.cpp
+  platform/win32/oem_text.cpp
   platform/win32/process.cpp
 )
 # Each list with the folder in front, for the builds that live elsewhere.

@@ -129,6 +129,46 @@ class WorkingDirectoryWithALongName(f.FaultCase):
                     self.assertEqual(sorted(p.name for p in croot.rglob("*.BAT")), [])
 
 
+class RemovedWorkingDirectory(f.FaultCase):
+    """The working directory croot/BBS is removed before the program starts; croot/DOORS holds
+    another installation's EXTR1.BAT. A relative path names no folder then: with C: mapped to
+    croot, C:'s current directory cannot be read; with C: the working directory itself, its root
+    is gone."""
+
+    # (DROMIKA, DOSDRIVE_C is croot, where the scripts land below croot, or the report's message)
+    CASES = [
+        ("DOORS\\", True, None, "Device unavailable"),
+        ("C:DOORS\\", True, None, "Device unavailable"),
+        ("RUNGAMES", True, None, "Device unavailable"),
+        ("C:\\DOORS\\", True, "DOORS", None),
+        ("DOORS\\", False, None, "Path not found"),
+        ("C:\\DOORS\\", False, None, "Path not found"),
+    ]
+
+    def test_relative_and_absolute_game_directories(self):
+        for dromika, mapped, where, message in self.CASES:
+            with self.subTest(dromika=dromika, mapped=mapped):
+                self.fresh()
+                croot = self.root / "C"
+                cwd = croot / "BBS"
+                cwd.mkdir(parents=True)
+                (croot / "DOORS").mkdir()
+                other = croot / "DOORS" / "EXTR1.BAT"
+                other.write_bytes(b"another installation's\r\n")
+                env = self.env(dromika, **({"DOSDRIVE_C": str(croot)} if mapped else {}))
+                code, out = f.run(cwd, env, b"\r", preexec=lambda: os.rmdir(cwd))
+                self.assertFalse(cwd.exists())
+                if message is None:
+                    self.assertEqual(code, 0)
+                    self.assertEqual(out, ANNOUNCED + asked("C:\\DOORS\\EXTR1.BAT") + CRLF)
+                    self.assert_scripts(croot / where, h.expected_scripts(dromika))
+                else:
+                    self.assertEqual(code, 255)
+                    self.assert_report(out, ANNOUNCED, message)
+                    self.assertEqual(sorted(p.name for p in croot.rglob("*.BAT")), ["EXTR1.BAT"])
+                    self.assertEqual(other.read_bytes(), b"another installation's\r\n")
+
+
 class FileFailures(f.FaultCase):
     def test_75_read_only_script_accepted(self):
         path = self.doors / "RUNGAMES.BAT"

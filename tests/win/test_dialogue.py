@@ -1,6 +1,7 @@
 """The dialogue on the Windows console: the example run, a lone Esc, Alt with keypad digits,
 Ctrl-C, the missing-variable report and its pause."""
 
+import re
 import shutil
 import unittest
 
@@ -124,6 +125,25 @@ class CtrlC(wine.Case):
         term.send("\x03")
         term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3], PROMPT + "*Break*", term.dump())
+        term.send("x")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+
+class CtrlCWhileTheScreenIsWritten(wine.Case):
+    """The control handler's thread takes its turn at the console while the main thread echoes
+    a burst of keys: neither waits for ever for the other, and the run breaks off."""
+
+    def test_ctrl_c_after_a_burst_of_keys(self):
+        self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal()
+        self.wait_prompt(term, 1)
+        term.send("y" * 40 + "\x03")
+        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        # Wine's Ctrl-C can overtake keys typed before it: any number of them may be echoed.
+        echoed = "^" + re.escape(PROMPT) + r"y{0,40}\*Break\*$"
+        self.assertRegex(term.rows()[3], echoed, term.dump())
+        self.assertEqual(term.rows()[4:6], [KEY_PROMPT, ""], term.dump())
         term.send("x")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])

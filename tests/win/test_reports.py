@@ -82,6 +82,49 @@ class Reports(wine.Case):
         self.assertEqual(len({first, qualify, wildcard}), 3)
 
 
+class CurrentFolderBeyondTheCodePage(wine.Case):
+    """The current folder C:\\<name> holds DOORS, beside a look-alike folder C:\\<ascii>\\DOORS,
+    and DROMIKA is DOORS\\: a letter that the OEM code page (437) lacks cannot be named, and
+    is never taken for the letter it looks like; one that it has names the folder itself."""
+
+    # (current folder, look-alike or None, whether the scripts are written there)
+    CASES = [
+        ("\u00d8L", "OL", False),
+        ("\u00d8L", None, False),
+        ("D\u0141UG", "DLUG", False),
+        ("\u00c9L", "EL", True),
+    ]
+
+    assert_report = Reports.assert_report
+
+    def test_current_folder_names_no_other_folder(self):
+        env = self.env("DOORS\\", LANG="C.UTF-8")
+        term = self.terminal(env=env, command=[wine.WINE, "cmd", "/c", "chcp"])
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.rows()[0], "Active code page: 437")
+        drive_c = wine.prefix() / "drive_c"
+        for name, look_alike, written in self.CASES:
+            with self.subTest(folder=name, look_alike=look_alike):
+                self.fresh()
+                folders = [drive_c / n for n in (name, look_alike) if n is not None]
+                for folder in folders:
+                    shutil.rmtree(folder, ignore_errors=True)
+                    self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+                    (folder / "DOORS").mkdir(parents=True)
+                code, out = h.run_redirected(folders[0], env, b"",
+                                             command=[wine.WINE, str(wine.program("UPDATER"))],
+                                             timeout=wine.START_TIMEOUT)
+                if written:
+                    self.assertEqual((code, out), (0, START))
+                    self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
+                else:
+                    self.assertEqual(code, 255)
+                    self.assert_report(out, START, "Bad file name")
+                    self.assertEqual(self.listing(folders[0] / "DOORS"), [])
+                for other in folders[1:]:
+                    self.assertEqual(self.listing(other / "DOORS"), [])
+
+
 class ReportOnTheConsole(wine.Case):
     def test_report_then_key_prompt_then_exit_255(self):
         term = self.terminal(dromika=wine.win_path(self.root) + "\\NOWHERE\\")

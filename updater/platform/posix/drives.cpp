@@ -18,13 +18,14 @@ bool RealDirectory(const char* path, char* out) {
   return realpath(path, out) != nullptr && stat(out, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Read once, when first needed: the program never changes its working directory.
+// Read once, when first needed: the program never changes its working directory. nullptr when
+// it has none: it was removed.
 const char* WorkingDirectory() {
   static char working_directory[PATH_MAX];
-  static bool read = false;
-  if (!read && !RealDirectory(".", working_directory)) working_directory[0] = 0;
+  static bool read = false, known = false;
+  if (!read) known = RealDirectory(".", working_directory);
   read = true;
-  return working_directory;
+  return known ? working_directory : nullptr;
 }
 
 }  // namespace
@@ -52,7 +53,9 @@ bool WorkingDirectoryBelowRoot(char drive, char* out) {
   char root[PATH_MAX];
   if (!RealDirectory(base, root)) return false;
   if (Capital(drive) != 'C') return true;
+  // A removed working directory may have stood anywhere in C:, so C: has no current directory.
   const char* cwd = WorkingDirectory();
+  if (cwd == nullptr) return false;
   size_t length = std::strlen(root);
   if (length == 1) length = 0;  // the root is "/"
   if (std::strncmp(cwd, root, length) != 0 || cwd[length] != '/') return true;

@@ -55,6 +55,22 @@ TEST_F(HostFiles, DrivesAndCurrentDirectories) {
   EXPECT_EQ(below, "0 BBS\\NODE1 " + std::to_string(ErrorDeviceUnavailable));
 }
 
+// A working directory that was removed: C: mapped elsewhere cannot say where in it the program
+// stands, so its current directory cannot be read; C: that is the working directory itself is
+// its own root, where lookups fail.
+TEST_F(HostFiles, ARemovedWorkingDirectory) {
+  std::string gone = Dir("c/bbs");
+  auto current = [&] {
+    char dir[65] = "unset";
+    if (rmdir(gone.c_str()) != 0) return std::string("no rmdir");
+    return std::to_string(CurrentDirectory('C', dir, sizeof dir)) + " " + dir;
+  };
+  EXPECT_EQ(InChildAt(gone, current), "0 ");
+  Dir("c/bbs");
+  setenv("DOSDRIVE_C", Dir("c").c_str(), 1);
+  EXPECT_EQ(InChildAt(gone, current), std::to_string(ErrorDeviceUnavailable) + " unset");
+}
+
 struct SearchCase {
   const char* id;
   const char* path;

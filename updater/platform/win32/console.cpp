@@ -23,6 +23,9 @@ Saved saved;
 volatile LONG break_latched;
 volatile LONG breaks_latch;
 HANDLE break_event;
+// The control handler runs on a thread of its own: it and the main thread take turns at the
+// console and at what is kept about it.
+CRITICAL_SECTION console_lock;
 
 bool IsConsole(DWORD which) {
   DWORD mode;
@@ -48,7 +51,9 @@ void TypeCtrlC() {
 }
 
 // Runs on a thread of its own. Closing the window, logging off and shutting down end the
-// process: the console is given back first.
+// process: the console is given back first, once the main thread is out of its screen
+// operation, and the lock stays taken, so that the main thread writes nothing more over what was
+// given back before the next handler ends the process.
 BOOL WINAPI ControlHandler(DWORD event) {
   if (event == CTRL_BREAK_EVENT) {
     if (breaks_latch) {
@@ -57,8 +62,10 @@ BOOL WINAPI ControlHandler(DWORD event) {
     }
     return TRUE;
   }
+  LockConsole();
   if (event == CTRL_C_EVENT) {
     if (saved.input_mode_saved) TypeCtrlC();
+    UnlockConsole();
     return TRUE;
   }
   ConsoleFinish();
@@ -102,14 +109,18 @@ void ConsoleStart() {
   // Paths are bytes in the OEM code page, as DROMIKA's value is (process.cpp).
   SetFileApisToOEM();
   break_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  InitializeCriticalSection(&console_lock);
+  LockConsole();  // a close while the console is taken waits until it is
   SetUnhandledExceptionFilter(RestoreOnCrash);
   SetConsoleCtrlHandler(ControlHandler, TRUE);
   if (StdinIsConsole()) TakeKeyboard();
   if (StdoutIsConsole()) TakeScreen();
+  UnlockConsole();
 }
 
 void ConsoleFinish() {
   if (!saved.started) return;
+  LockConsole();
   ScreenFinish();
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   if (saved.output_page != 0) SetConsoleOutputCP(saved.output_page);
@@ -119,6 +130,7 @@ void ConsoleFinish() {
   if (saved.input_mode_saved) SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), saved.input_mode);
   saved.input_mode_saved = saved.cursor_saved = false;
   saved.input_page = saved.output_page = 0;
+  UnlockConsole();
 }
 
 bool StdinIsConsole() {
@@ -154,6 +166,10 @@ int ReadStdinByte() {
   if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return -1;
   return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? -1 : byte;
 }
+
+void LockConsole() { EnterCriticalSection(&console_lock); }
+
+void UnlockConsole() { LeaveCriticalSection(&console_lock); }
 
 void StartBreakLatch() { InterlockedExchange(&breaks_latch, 1); }
 

@@ -4,6 +4,7 @@
 
 #include "fatal_report.h"
 #include "file_errors.h"
+#include "oem_text.h"
 #include "platform/files.h"
 
 namespace {
@@ -45,25 +46,39 @@ HANDLE OpenFile(const char* path, DWORD disposition) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// "X:\..." as DOS would show it: long names by their short names where the volume keeps them.
-bool DrivePath(char drive, char* out, DWORD capacity) {
-  const char here[4] = {drive, ':', '.', 0};
-  char full[MAX_PATH];
-  DWORD length = GetFullPathNameA(here, MAX_PATH, full, nullptr);
-  if (length == 0 || length >= MAX_PATH) return false;
-  DWORD short_length = GetShortPathNameA(full, out, capacity);
-  if (short_length == 0 || short_length >= capacity) lstrcpynA(out, full, capacity);
-  return Capital(out[0]) == drive && out[1] == ':' && out[2] == '\\';
+// A path from Windows in the OEM code page, as DROMIKA: "Bad file name" for a letter that the
+// code page lacks, where the ANSI calls would give a look-alike that names another folder.
+int OemPath(const wchar_t* path, char* out, int capacity) {
+  bool lacking = false;
+  if (ToOem(path, -1, out, capacity, &lacking) == 0) return ErrorDeviceUnavailable;
+  return lacking ? ErrorBadFileName : 0;
+}
+
+// The drive's current directory, "X:\...", as DOS would show it: long names by their short
+// names where the volume keeps them. A letter that the code page lacks in the long name is
+// refused even where a short name stands in for it, as it is in DROMIKA: one folder is never
+// named one way and refused the other.
+int DrivePath(char drive, char* out, int capacity) {
+  const wchar_t here[4] = {static_cast<wchar_t>(drive), L':', L'.', 0};
+  wchar_t full[MAX_PATH], short_path[MAX_PATH];
+  DWORD length = GetFullPathNameW(here, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return ErrorDeviceUnavailable;
+  int error = OemPath(full, out, capacity);
+  DWORD short_length = GetShortPathNameW(full, short_path, MAX_PATH);
+  if (error == 0 && short_length > 0 && short_length < MAX_PATH)
+    error = OemPath(short_path, out, capacity);
+  if (error != 0) return error;
+  return Capital(out[0]) == drive && out[1] == ':' && out[2] == '\\' ? 0 : ErrorDeviceUnavailable;
 }
 
 }  // namespace
 
 // Started from a folder without a drive letter (a network path), the program works from C:.
 char CurrentDrive() {
-  char path[MAX_PATH];
-  DWORD length = GetCurrentDirectoryA(MAX_PATH, path);
-  if (length == 0 || length >= MAX_PATH || path[1] != ':') return 'C';
-  return Capital(path[0]);
+  wchar_t path[MAX_PATH];
+  DWORD length = GetCurrentDirectoryW(MAX_PATH, path);
+  if (length < 2 || length >= MAX_PATH || path[1] != L':' || path[0] > L'z') return 'C';
+  return Capital(static_cast<char>(path[0]));
 }
 
 bool DriveExists(char drive) {
@@ -72,8 +87,9 @@ bool DriveExists(char drive) {
 }
 
 int CurrentDirectory(char drive, char* out, size_t capacity) {
-  char path[MAX_PATH];
-  if (!DrivePath(drive, path, MAX_PATH)) return ErrorDeviceUnavailable;
+  char path[MAX_PATH * 3];  // three bytes a unit in UTF-8
+  int error = DrivePath(drive, path, sizeof path);
+  if (error != 0) return error;
   size_t n = 0;
   for (const char* from = path + 3; *from != 0; ++from, ++n) {
     if (n + 1 >= capacity) return ErrorDeviceUnavailable;

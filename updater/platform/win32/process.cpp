@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "environment.h"
+#include "oem_text.h"
 #include "platform/console.h"
 #include "platform/process.h"
 #include "text_builder.h"
@@ -29,10 +30,10 @@ size_t LengthOf(const wchar_t* entry) {
 // console starts in, so the one in which cmd reads RUNGAMES.BAT when the BBS runs it, whatever
 // chcp did to the console UPDATER runs in; code page 437 serves UPDATER's own screen only. The
 // file calls take the same bytes (SetFileApisToOEM, in ConsoleStart). A character that the code
-// page lacks becomes "?", never a look-alike letter that would name another folder.
-int ToOem(const wchar_t* units, int count, char* out, int capacity) {
-  DWORD flags = GetOEMCP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;  // UTF-8 takes no such flag
-  return WideCharToMultiByte(CP_OEMCP, flags, units, count, out, capacity, nullptr, nullptr);
+// page lacks becomes "?", which no path takes.
+int OemOf(const wchar_t* units, int count, char* out, int capacity) {
+  bool lacking = false;
+  return ToOem(units, count, out, capacity, &lacking);
 }
 
 // The unit where the entry's value starts when its name is `name`, by the core's rule; -1 if not.
@@ -40,7 +41,7 @@ int ToOem(const wchar_t* units, int count, char* out, int capacity) {
 long ValueStart(const wchar_t* entry, size_t length, const char* name) {
   char head[ChunkBytes];
   int bytes =
-      ToOem(entry, length < ChunkUnits ? static_cast<int>(length) : ChunkUnits, head, sizeof head);
+      OemOf(entry, length < ChunkUnits ? static_cast<int>(length) : ChunkUnits, head, sizeof head);
   return EntryValueStart(head, static_cast<size_t>(bytes), name);
 }
 
@@ -49,7 +50,7 @@ void AppendOem(TextBuilder& builder, const wchar_t* units, size_t count) {
   while (count > 0) {
     int piece = count < ChunkUnits ? static_cast<int>(count) : ChunkUnits;
     if (piece == ChunkUnits && IS_HIGH_SURROGATE(units[piece - 1])) --piece;  // keep pairs whole
-    Append(builder, bytes, static_cast<size_t>(ToOem(units, piece, bytes, sizeof bytes)));
+    Append(builder, bytes, static_cast<size_t>(OemOf(units, piece, bytes, sizeof bytes)));
     units += piece;
     count -= static_cast<size_t>(piece);
   }

@@ -87,8 +87,10 @@ void ScreenStart() {
 
 void ScreenFlush() {
   if (screen.output == nullptr) return;  // standard output is redirected
+  LockConsole();
   WriteRun();
   SetConsoleCursorPosition(screen.output, CellOf(screen.cursor));
+  UnlockConsole();
 }
 
 void ScreenFinish() { ScreenFlush(); }
@@ -96,6 +98,7 @@ void ScreenFinish() { ScreenFlush(); }
 int ScreenWidth() { return screen.width; }
 
 void ScreenClear() {
+  LockConsole();
   screen.run_length = 0;
   DWORD done;
   for (int row = 1; row <= screen.height; ++row) {
@@ -105,9 +108,11 @@ void ScreenClear() {
   }
   screen.cursor = ScreenPos{1, 1};
   ScreenFlush();
+  UnlockConsole();
 }
 
 void ScreenPut(char c) {
+  LockConsole();
   if (c == '\r') {
     WriteRun();
     screen.cursor.col = 1;
@@ -121,11 +126,13 @@ void ScreenPut(char c) {
   } else {
     Show(c);
   }
+  UnlockConsole();
 }
 
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
+  LockConsole();
   WriteRun();
   if (pos.row < 1) pos.row = 1;
   if (pos.row > screen.height) pos.row = screen.height;
@@ -133,6 +140,7 @@ void ScreenSetCursor(ScreenPos pos) {
   if (pos.col > screen.width) pos.col = screen.width;
   screen.cursor = pos;
   ScreenFlush();
+  UnlockConsole();
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }
