@@ -84,8 +84,9 @@ class Reports(wine.Case):
 
 class CurrentFolderBeyondTheCodePage(wine.Case):
     """The current folder C:\\<name> holds DOORS, beside a look-alike folder C:\\<ascii>\\DOORS,
-    and DROMIKA is DOORS\\: a letter that the OEM code page (437) lacks cannot be named, and
-    is never taken for the letter it looks like; one that it has names the folder itself."""
+    and DROMIKA is DOORS\\: a letter that the OEM code page (437) lacks cannot be named, so the
+    current folder cannot be read, and is never taken for the letter it looks like; one that it
+    has names the folder itself."""
 
     # (current folder, look-alike or None, whether the scripts are written there)
     CASES = [
@@ -119,7 +120,7 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
                     self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
                 else:
                     self.assertEqual(code, 255)
-                    self.assert_report(out, START, "Bad file name")
+                    self.assert_report(out, START, "Device unavailable")
                     self.assertEqual(self.listing(folders[0] / "DOORS"), [])
                 for other in folders[1:]:
                     self.assertEqual(self.listing(other / "DOORS"), [])
