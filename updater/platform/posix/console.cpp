@@ -2,6 +2,7 @@
 // out. The screen model is in screen.cpp, keys in keyboard.cpp, the pause in pause.cpp.
 #include "platform/console.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ Terminal terminal;
 namespace {
 
 struct SavedModes {
-  bool input_saved;
+  bool input_saved;   // the run's modes are taken, or being taken, and go back at the end
   bool output_saved;
   bool lent;      // given back for a stop
   bool finished;  // given back for good
@@ -25,6 +26,14 @@ struct SavedModes {
   termios output_raw;
 };
 SavedModes saved;
+
+// Started in the background, the first change stops the process (SIGTTOU) and comes back
+// interrupted after fg, when the continue has already put the modes; so it is made again.
+bool SetModes(int fd, const termios& modes) {
+  while (tcsetattr(fd, TCSANOW, &modes) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
 
 // Every key arrives as its bytes: no echo, no line editing, no signals, no flow control, Enter
 // as CR. The core writes CR LF itself, so output goes unchanged. The modes as found were read
@@ -37,7 +46,8 @@ void TakeKeyboard() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   saved.input_raw = raw;
-  saved.input_saved = tcsetattr(0, TCSANOW, &raw) == 0;
+  saved.input_saved = true;
+  saved.input_saved = SetModes(0, raw);
   if (saved.input_saved && (saved.input_modes.c_iflag & ICRNL) != 0) CountCookedTypeAhead();
 }
 
@@ -49,7 +59,8 @@ void TakeScreen() {
   termios raw = saved.output_modes;
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   saved.output_raw = raw;
-  saved.output_saved = tcsetattr(1, TCSANOW, &raw) == 0;
+  saved.output_saved = true;
+  saved.output_saved = SetModes(1, raw);
 }
 
 bool LocaleIsUtf8() {
