@@ -37,6 +37,28 @@ class JobCase(s.ShellCase):
     def stopped(self, term, pid):
         term.wait_for(lambda t: state(pid) == "T")
 
+    def stop_at(self, term, pid, number, shown):
+        """Stops the job by `number` once `shown` is on the screen; waits for the shell's prompt."""
+        term.wait_for(shown)
+        since = len(term.output)
+        os.kill(pid, number)
+        term.wait_for("Stopped")
+        self.wait_prompt(term, since)
+
+    def end_of_job(self, term, pid, command):
+        """Runs `command` on the job, waits until the shell has reaped it, and gives the shell's
+        notice of how it ended ("Done", "Terminated", ...)."""
+        since = len(term.output)
+        term.send(command + "\r")
+        term.wait_for(lambda t: state(pid) is None)
+        # The notice of a reaped job comes before the prompt after the next command at the
+        # latest; the kill builtin may first repeat that the job is stopped.
+        reaped = len(term.output)
+        term.send("true reaped\r")
+        term.wait_for(lambda t: re.search(rb"true reaped.*\$ ", t.output[reaped:], re.S))
+        return re.findall(rb"\[1\]\+  +(\S+)", term.output[since:])[-1].decode()
+
+
 class StartedInTheBackground(JobCase):
     def test_fg_then_the_question_is_answered(self):
         kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
@@ -54,6 +76,41 @@ class StartedInTheBackground(JobCase):
         self.assertEqual(term.rows()[3], PROMPT + "n", term.dump())
         self.shell_says(term, "echo exit=$?", "exit=0")
         self.assert_left(self.doors, h.golden("doors"), SCRIPT_NAMES[1:], kept)
+
+
+class EndsInTheBackground(JobCase):
+    # id, where the job is stopped, the shell's command, the shell's notice of its end
+    CASES = [
+        ("kill at the question", "question", "kill %1", "Terminated"),
+        ("kill -HUP at the question", "question", "kill -HUP %1", "Hangup"),
+        ("kill in the pause", "pause", "kill %1", "Terminated"),
+        ("bg in the pause", "pause", "bg %1", "Done"),
+    ]
+
+    def test_each_end(self):
+        for name, where, command, notice in self.CASES:
+            with self.subTest(name):
+                self.fresh()
+                self.check_end(where, command, notice)
+
+    def check_end(self, where, command, notice):
+        if where == "question":
+            kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
+            shown = lambda t: t.rows()[3] == PROMPT.rstrip()  # noqa: E731
+        else:
+            kept, shown = {}, ANNOUNCEMENT
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        pid = self.updater_of(term)
+        self.stop_at(term, pid, s.signal.SIGTSTP, shown)
+        since = len(term.output)
+        # "Done" is an exit code of 0; a stop on the way would be its own notice.
+        self.assertEqual(self.end_of_job(term, pid, command), notice, term.dump())
+        # Nothing of its screen or modes from the background: the shell's rows stay as they are.
+        self.assertNotIn(b"\x1b[r", term.output[since:])
+        self.assertNotIn(b"\x1b[2J", term.output[since:])
+        written = SCRIPT_NAMES if notice == "Done" else []
+        self.assert_left(self.doors, h.golden("doors"), written, kept)
 
 
 if __name__ == "__main__":

@@ -86,9 +86,12 @@ bool InForeground() {
 
 }  // namespace
 
-// Gives the terminal back as it was found, the cursor where the screen model has it.
+// Gives the terminal back as it was found, the cursor where the screen model has it. From the
+// background there is nothing to give: the stop gave it back, and a change now would stop the
+// process again instead of ending it.
 void RestoreTerminal() {
   saved.finished = true;
+  if (!InForeground()) return;
   GiveScreenBack();
   PutModes(saved.input_modes, saved.output_modes);
   saved.input_saved = saved.output_saved = false;

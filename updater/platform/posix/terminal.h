@@ -36,7 +36,7 @@ void CountCookedTypeAhead();
 
 // Terminal modes (console.cpp), all safe in a signal handler. RestoreTerminal puts back what was
 // found for good; LendTerminal does so for a stop, and TakeTerminalBack takes the run's modes
-// again after it. A process in the background does neither.
+// again after it. A process in the background does none of them: the terminal is the shell's.
 void RestoreTerminal();
 void LendTerminal();
 void TakeTerminalBack();
