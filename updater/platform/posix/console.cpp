@@ -105,12 +105,12 @@ void LendTerminal() {
   saved.lent = true;
 }
 
-// Only the modes and the scroll region: what the screen showed is still on the terminal.
+// The shell wrote on the screen meanwhile: the screen is drawn again, from the main flow.
 void TakeTerminalBack() {
   if (saved.finished || !InForeground()) return;
   PutModes(saved.input_raw, saved.output_raw);
-  TakeScreenBack();
   saved.lent = false;
+  ScreenAgain();
 }
 
 bool TerminalLent() { return saved.lent; }

@@ -13,16 +13,18 @@ struct Terminal {
 };
 extern Terminal terminal;
 
-// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, TakeScreenBack.
+// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, ScreenAgain.
 // WriteAll is false when the bytes could not all be written (errno says why).
 bool WriteAll(int fd, const char* bytes, size_t count);
 void MeasureScreen();
-// Writes what the screen and StdoutWrite gathered; the buffer is empty afterwards.
+// Writes what the screen and StdoutWrite gathered; the buffer is empty afterwards. Called before
+// every wait, it is where a screen asked for by ScreenAgain is measured and drawn.
 void Flush();
 // Ends the scroll region and colours of ScreenClear, the cursor where the screen model has it.
 void GiveScreenBack();
-// Sets them again after a stop, the cursor where it was.
-void TakeScreenBack();
+// After a continue: the next Flush draws the whole screen from what it holds, unless the
+// terminal is lent.
+void ScreenAgain();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
 void CatchSignals();
