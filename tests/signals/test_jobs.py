@@ -113,5 +113,42 @@ class EndsInTheBackground(JobCase):
         self.assert_left(self.doors, h.golden("doors"), written, kept)
 
 
+class ResizedWhileAsking(JobCase):
+    # id, the question (from 0) at which the terminal changes, its new rows and columns, the
+    # screen that the program then uses
+    CASES = [
+        ("80x25 grown to 100x40", 0, 40, 100, (25, 80)),
+        ("80x25 shrunk to 40x12", 0, 12, 40, (12, 40)),
+        ("80x25 shrunk to 40x12 at the seventh", 6, 12, 40, (12, 40)),
+    ]
+
+    def test_eight_answers_after_the_change(self):
+        for name, at, rows, cols, screen in self.CASES:
+            with self.subTest(name):
+                self.fresh()
+                self.check_answers(at, rows, cols, screen)
+
+    def check_answers(self, at, rows, cols, screen):
+        kept = {name: self.old_file(self.doors / name) for name in SCRIPT_NAMES}
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        self.updater_of(term)
+        for count, name in enumerate(SCRIPT_NAMES):
+            asked = f"\\{name} Exists!\r\n{PROMPT}".encode()
+            term.wait_for(lambda t: asked in t.output)
+            if count == at:
+                fcntl.ioctl(term.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+                term.screen.resize(rows, cols)
+            since = len(term.output)
+            term.send("n\r")
+        self.wait_prompt(term, since)
+        # The DOS screen of that size in the terminal's top left corner (rows 1 to its last
+        # but one scroll), the shell's prompt on the row below the last answer.
+        shown, cursor = drawn(dialogue(SCRIPT_NAMES, "n"), *screen)
+        shown[cursor[0] - 1] = "$"
+        self.assertEqual(term.rows(), shown + [""] * (rows - screen[0]), term.dump())
+        self.assert_left(self.doors, {}, [], kept)
+
+
 if __name__ == "__main__":
     unittest.main()

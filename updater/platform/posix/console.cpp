@@ -105,7 +105,8 @@ void LendTerminal() {
   saved.lent = true;
 }
 
-// The shell wrote on the screen meanwhile: the screen is drawn again, from the main flow.
+// The shell wrote on the screen meanwhile, and the size may have changed: the screen is drawn
+// again, from the main flow.
 void TakeTerminalBack() {
   if (saved.finished || !InForeground()) return;
   PutModes(saved.input_raw, saved.output_raw);

@@ -74,7 +74,8 @@ void CountCookedTypeAhead() { cooked_left = BytesWaiting(); }
 bool KeyWaiting() { return BreakLatched() || queued > 0 || BytesWaiting() > 0; }
 
 // A keyboard that is gone (end of input, a hang-up) gives KeyInputEnded: the answer can never be
-// completed. Flushed on each turn: a continue that cut the wait short draws the screen again.
+// completed. Flushed on each turn: a continue or a new size that cut the wait short draws the
+// screen again.
 Key ReadKey() {
   for (;;) {
     Flush();

@@ -30,8 +30,8 @@ struct Screen {
 
 Screen screen{MaxCols, MaxRows, {1, 1}, 0, false, false, {}};
 
-// Set by a continue: draw everything at the next Flush, from the main flow, never from the
-// handler.
+// Set by a continue and by a new terminal size: measure again and draw everything at the next
+// Flush, from the main flow, never from the handler.
 volatile sig_atomic_t screen_stale;
 
 struct Output {
@@ -135,6 +135,32 @@ void ShowGlyph(unsigned char byte) {
   LineFeed();
 }
 
+// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
+// A size that cannot be read leaves the screen as it is.
+void Measure(int& width, int& height) {
+  winsize size;
+  if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
+  width = size.ws_col > 0 && size.ws_col < MaxCols ? size.ws_col : MaxCols;
+  height = size.ws_row > 1 && size.ws_row < MaxRows ? size.ws_row : MaxRows;
+}
+
+// A new size keeps the cursor's row on the screen: the rows above it scroll up as far as
+// needed, and what lies past the new width or height is gone, as the terminal cut it.
+void Resize(int width, int height) {
+  int over = screen.cursor.row - (height - 1);
+  if (over > 0) {
+    ScrollCells(1, screen.height, over);
+    screen.cursor.row -= over;
+    screen.scrolls += static_cast<unsigned>(over);
+  }
+  for (int row = 0; row < MaxRows; ++row)
+    std::memset(screen.cells[row] + width, ' ', static_cast<size_t>(MaxCols - width));
+  if (height < MaxRows) BlankRows(height + 1, MaxRows - height);
+  if (screen.cursor.col > width) screen.cursor.col = width;
+  screen.width = width;
+  screen.height = height;
+}
+
 void DrawRow(int row) {
   const unsigned char* cells = screen.cells[row - 1];
   int end = screen.width;
@@ -154,9 +180,12 @@ void Redraw() {
   screen.region_set = true;
 }
 
-// While the terminal is lent the drawing waits for the continue.
+// While the terminal is lent the size is still taken; the drawing waits for the continue.
 void CatchUp() {
   screen_stale = 0;
+  int width = screen.width, height = screen.height;
+  Measure(width, height);
+  if (width != screen.width || height != screen.height) Resize(width, height);
   if (screen.held && !TerminalLent()) Redraw();
 }
 
@@ -196,13 +225,7 @@ void GiveScreenBack() {
 
 void ScreenAgain() { screen_stale = 1; }
 
-// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
-void MeasureScreen() {
-  winsize size;
-  if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
-  if (size.ws_col > 0 && size.ws_col < 80) screen.width = size.ws_col;
-  if (size.ws_row > 1 && size.ws_row < 25) screen.height = size.ws_row;
-}
+void MeasureScreen() { Measure(screen.width, screen.height); }
 
 int ScreenWidth() { return screen.width; }
 

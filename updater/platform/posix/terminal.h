@@ -22,8 +22,8 @@ void MeasureScreen();
 void Flush();
 // Ends the scroll region and colours of ScreenClear, the cursor where the screen model has it.
 void GiveScreenBack();
-// After a continue: the next Flush draws the whole screen from what it holds, unless the
-// terminal is lent.
+// After a continue or a new terminal size: the next Flush takes the size again and draws the
+// whole screen from what it holds, unless the terminal is lent.
 void ScreenAgain();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
