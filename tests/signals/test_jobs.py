@@ -4,6 +4,7 @@ background, brought back with fg; and a terminal that changes size while a quest
 import fcntl
 import os
 import re
+import signal
 import struct
 import termios
 import unittest
@@ -16,13 +17,23 @@ from test_terminals import drawn
 RUN = "DROMIKA='C:\\DOORS\\' \"$UPDATER\""
 
 
-def state(pid):
-    """The process's state letter from /proc (T: stopped), or None once it is gone."""
+def end_state(pid):
+    """The process's state letter from /proc (T: stopped, Z: ended, not yet reaped) and its wait
+    status, or (None, None) once it is gone."""
     try:
         with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
+            fields = stat.read().rsplit(")", 1)[1].split()
     except (FileNotFoundError, ProcessLookupError):
-        return None
+        return None, None
+    return fields[0], int(fields[49])  # fields 3 and 52 of proc(5)
+
+
+def state(pid):
+    return end_state(pid)[0]
+
+
+# The shell's notices of a job's end, as Popen gives the end.
+NOTICES = {"Terminated": -signal.SIGTERM, "Hangup": -signal.SIGHUP, "Done": 0}
 
 
 def dialogue(names, answer):
@@ -46,17 +57,23 @@ class JobCase(s.ShellCase):
         self.wait_prompt(term, since)
 
     def end_of_job(self, term, pid, command):
-        """Runs `command` on the job, waits until the shell has reaped it, and gives the shell's
-        notice of how it ended ("Done", "Terminated", ...)."""
+        """Runs `command` on the job and gives how it ended, as Popen gives it (-signal or the
+        exit code): from the process itself while it waits for the shell to reap it (the shell
+        may leave it so until its next command), or else from the shell's notice."""
         since = len(term.output)
         term.send(command + "\r")
-        term.wait_for(lambda t: state(pid) is None)
-        # The notice of a reaped job comes before the prompt after the next command at the
-        # latest; the kill builtin may first repeat that the job is stopped.
+        ended = []
+        term.wait_for(lambda t: ended.append(end_state(pid)) or ended[-1][0] in (None, "Z"))
+        if ended[-1][0] == "Z":
+            status = ended[-1][1]
+            return -(status & 0x7F) if status & 0x7F else status >> 8
+        # Reaped: its notice comes before the prompt after the next command at the latest; the
+        # kill builtin may first repeat that the job is stopped.
         reaped = len(term.output)
         term.send("true reaped\r")
         term.wait_for(lambda t: re.search(rb"true reaped.*\$ ", t.output[reaped:], re.S))
-        return re.findall(rb"\[1\]\+  +(\S+)", term.output[since:])[-1].decode()
+        notice = re.findall(rb"\[1\]\+  +(\S+)", term.output[since:])[-1].decode()
+        return NOTICES.get(notice, notice)
 
 
 class StartedInTheBackground(JobCase):
@@ -79,21 +96,21 @@ class StartedInTheBackground(JobCase):
 
 
 class EndsInTheBackground(JobCase):
-    # id, where the job is stopped, the shell's command, the shell's notice of its end
+    # id, where the job is stopped, the shell's command, how the job ends
     CASES = [
-        ("kill at the question", "question", "kill %1", "Terminated"),
-        ("kill -HUP at the question", "question", "kill -HUP %1", "Hangup"),
-        ("kill in the pause", "pause", "kill %1", "Terminated"),
-        ("bg in the pause", "pause", "bg %1", "Done"),
+        ("kill at the question", "question", "kill %1", -signal.SIGTERM),
+        ("kill -HUP at the question", "question", "kill -HUP %1", -signal.SIGHUP),
+        ("kill in the pause", "pause", "kill %1", -signal.SIGTERM),
+        ("bg in the pause", "pause", "bg %1", 0),
     ]
 
     def test_each_end(self):
-        for name, where, command, notice in self.CASES:
+        for name, where, command, end in self.CASES:
             with self.subTest(name):
                 self.fresh()
-                self.check_end(where, command, notice)
+                self.check_end(where, command, end)
 
-    def check_end(self, where, command, notice):
+    def check_end(self, where, command, end):
         if where == "question":
             kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
             shown = lambda t: t.rows()[3] == PROMPT.rstrip()  # noqa: E731
@@ -102,14 +119,15 @@ class EndsInTheBackground(JobCase):
         term = self.shell()
         term.send(f"clear; {RUN}\r")
         pid = self.updater_of(term)
-        self.stop_at(term, pid, s.signal.SIGTSTP, shown)
+        self.stop_at(term, pid, signal.SIGTSTP, shown)
         since = len(term.output)
-        # "Done" is an exit code of 0; a stop on the way would be its own notice.
-        self.assertEqual(self.end_of_job(term, pid, command), notice, term.dump())
+        self.assertEqual(self.end_of_job(term, pid, command), end, term.dump())
+        while term.pump(0):  # all that the ended process wrote is waiting there by now
+            pass
         # Nothing of its screen or modes from the background: the shell's rows stay as they are.
         self.assertNotIn(b"\x1b[r", term.output[since:])
         self.assertNotIn(b"\x1b[2J", term.output[since:])
-        written = SCRIPT_NAMES if notice == "Done" else []
+        written = SCRIPT_NAMES if end == 0 else []
         self.assert_left(self.doors, h.golden("doors"), written, kept)
 
 
