@@ -16,7 +16,7 @@ Terminal terminal;
 namespace {
 
 struct SavedModes {
-  bool input_saved;   // the run's modes are taken, or being taken, and go back at the end
+  bool input_saved;  // the run's modes are taken, or being taken, and go back at the end
   bool output_saved;
   bool lent;      // given back for a stop
   bool finished;  // given back for good
