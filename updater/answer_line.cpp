@@ -22,12 +22,18 @@ ScreenPos PlaceOf(const LineView& view, int index) {
   return ScreenPos{row > 24 ? 24 : row, offset % ScreenWidth() + 1};
 }
 
+void FollowScrolls(LineView& view) {
+  view.start.row -= static_cast<int>(ScreenScrolls() - view.scrolls);
+  view.scrolls = ScreenScrolls();
+}
+
+// Rows can scroll between two echoes too, where a smaller screen replaces the old one.
 void ShowLine(LineView& view, const LineEdit& line, int cursor) {
+  FollowScrolls(view);
   ScreenSetCursor(view.start);
   for (int i = 0; i < line.length; ++i) ScreenPut(line.text[i]);
   for (int i = line.length; i < view.shown; ++i) ScreenPut(' ');
-  view.start.row -= static_cast<int>(ScreenScrolls() - view.scrolls);
-  view.scrolls = ScreenScrolls();
+  FollowScrolls(view);
   view.shown = line.length;
   ScreenSetCursor(PlaceOf(view, cursor));
 }

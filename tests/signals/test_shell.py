@@ -8,7 +8,8 @@ import unittest
 
 import signals as s
 from signals import h
-from harness import PROMPT, SCRIPT_NAMES
+from harness import ANNOUNCEMENT, PROMPT, SCRIPT_NAMES
+from test_terminals import drawn
 
 
 def at_question(t):
@@ -31,16 +32,16 @@ class StopAndContinue(s.ShellCase):
                 # Given back before the stop: the shell's screen scrolls as a whole again.
                 self.assertIsNone(term.left_scroll_region(), term.dump())
                 self.assertTrue(term.left_attributes_reset())
-                stopped_at = len(term.output)
                 term.send("fg\r")
-                term.wait_for(lambda t: t.left_scroll_region() == (1, 24))
-                # Only modes, the scroll region and the cursor: nothing is drawn again.
-                self.assertNotIn(PROMPT.encode(), term.output[stopped_at:])
-                term.wait_for(lambda t: t.cursor() == (4, len(PROMPT) + 1))
+                # Drawn again from what the program holds: the shell's rows are gone.
+                want = drawn([ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT], 25, 80)
+                term.wait_for(lambda t: (t.rows(), t.cursor()) == want)
+                self.assertEqual(term.left_scroll_region(), (1, 24))
                 since = len(term.output)
                 term.send("y\r")
                 self.wait_prompt(term, since)
-                self.assertTrue(term.rows()[3].startswith(PROMPT + "y"), term.dump())
+                self.assertEqual(term.rows()[:6], want[0][:3] + [PROMPT + "y", "$", ""],
+                                 term.dump())
                 self.shell_says(term, "echo exit=$?", "exit=0")
                 self.assertIsNone(term.left_scroll_region())
                 self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES)

@@ -2,6 +2,7 @@
 // out. The screen model is in screen.cpp, keys in keyboard.cpp, the pause in pause.cpp.
 #include "platform/console.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -15,7 +16,7 @@ Terminal terminal;
 namespace {
 
 struct SavedModes {
-  bool input_saved;
+  bool input_saved;  // the run's modes are taken, or being taken, and go back at the end
   bool output_saved;
   bool lent;      // given back for a stop
   bool finished;  // given back for good
@@ -25,6 +26,14 @@ struct SavedModes {
   termios output_raw;
 };
 SavedModes saved;
+
+// Started in the background, the first change stops the process (SIGTTOU) and comes back
+// interrupted after fg, when the continue has already put the modes; so it is made again.
+bool SetModes(int fd, const termios& modes) {
+  while (tcsetattr(fd, TCSANOW, &modes) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
 
 // Every key arrives as its bytes: no echo, no line editing, no signals, no flow control, Enter
 // as CR. The core writes CR LF itself, so output goes unchanged. The modes as found were read
@@ -37,7 +46,8 @@ void TakeKeyboard() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   saved.input_raw = raw;
-  saved.input_saved = tcsetattr(0, TCSANOW, &raw) == 0;
+  saved.input_saved = true;
+  saved.input_saved = SetModes(0, raw);
   if (saved.input_saved && (saved.input_modes.c_iflag & ICRNL) != 0) CountCookedTypeAhead();
 }
 
@@ -49,7 +59,8 @@ void TakeScreen() {
   termios raw = saved.output_modes;
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   saved.output_raw = raw;
-  saved.output_saved = tcsetattr(1, TCSANOW, &raw) == 0;
+  saved.output_saved = true;
+  saved.output_saved = SetModes(1, raw);
 }
 
 bool LocaleIsUtf8() {
@@ -75,9 +86,12 @@ bool InForeground() {
 
 }  // namespace
 
-// Gives the terminal back as it was found, the cursor where the screen model has it.
+// Gives the terminal back as it was found, the cursor where the screen model has it. From the
+// background there is nothing to give: the stop gave it back, and a change now would stop the
+// process again instead of ending it.
 void RestoreTerminal() {
   saved.finished = true;
+  if (!InForeground()) return;
   GiveScreenBack();
   PutModes(saved.input_modes, saved.output_modes);
   saved.input_saved = saved.output_saved = false;
@@ -91,12 +105,13 @@ void LendTerminal() {
   saved.lent = true;
 }
 
-// Only the modes and the scroll region: what the screen showed is still on the terminal.
+// The shell wrote on the screen meanwhile, and the size may have changed: the screen is drawn
+// again, from the main flow.
 void TakeTerminalBack() {
   if (saved.finished || !InForeground()) return;
   PutModes(saved.input_raw, saved.output_raw);
-  TakeScreenBack();
   saved.lent = false;
+  ScreenAgain();
 }
 
 bool TerminalLent() { return saved.lent; }

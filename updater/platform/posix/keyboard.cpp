@@ -74,10 +74,11 @@ void CountCookedTypeAhead() { cooked_left = BytesWaiting(); }
 bool KeyWaiting() { return BreakLatched() || queued > 0 || BytesWaiting() > 0; }
 
 // A keyboard that is gone (end of input, a hang-up) gives KeyInputEnded: the answer can never be
-// completed.
+// completed. Flushed on each turn: a continue or a new size that cut the wait short draws the
+// screen again.
 Key ReadKey() {
-  Flush();
   for (;;) {
+    Flush();
     if (TakeBreak()) return KeyCtrlBreak;
     KeyDecoded key = DecodeKey(queue, queued, queued == QueueMax, terminal.utf8);
     if (key.used > 0) {

@@ -71,6 +71,7 @@ void Pause(unsigned seconds) {
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   timespec end = PauseEnd(seconds);
   for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakLatched() && !broke_before);) {
+    Flush();  // the screen again, after a continue or a new size that cut the wait short
     if (KeyEndedWait(keys, left, &previous)) break;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);

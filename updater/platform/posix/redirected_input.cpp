@@ -22,6 +22,7 @@ bool InputReady() {
   pollfd input{0, POLLIN, 0};
   int ready = 0;
   while (ready <= 0 && !BreakLatched()) {
+    Flush();  // the screen again, after a continue or a new size that cut the wait short
     ready = ppoll(&input, 1, nullptr, &previous);
     if (ready < 0 && errno != EINTR) ready = 1;  // read reports what is wrong
   }

@@ -1,6 +1,7 @@
-// The 25-row DOS text screen on a terminal: a model of its cursor, drawn with VT100 sequences;
-// and redirected standard output. Both are gathered and written at once.
+// The 25-row DOS text screen on a terminal: a model of its cells and cursor, drawn with VT100
+// sequences; and redirected standard output. Both are gathered and written at once.
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -14,17 +15,24 @@
 namespace {
 
 constexpr size_t OutputSize = 4096;
+constexpr int MaxRows = 25;
+constexpr int MaxCols = 80;
 
 struct Screen {
   int width;
   int height;
   ScreenPos cursor;
   unsigned scrolls;
-  bool region_set;   // the scroll region and colours of ScreenClear are in force
-  bool region_lent;  // ... and were given back for a stop, to be taken again
+  bool held;        // cleared by the program: the cells are what the screen shows
+  bool region_set;  // the scroll region and colours of ScreenClear are in force
+  unsigned char cells[MaxRows][MaxCols];  // as DOS's video memory holds them
 };
 
-Screen screen{80, 25, {1, 1}, 0, false, false};
+Screen screen{MaxCols, MaxRows, {1, 1}, 0, false, false, {}};
+
+// Set by a continue and by a new terminal size: measure again and draw everything at the next
+// Flush, from the main flow, never from the handler.
+volatile sig_atomic_t screen_stale;
 
 struct Output {
   char bytes[OutputSize];  // screen bytes and redirected output not yet written
@@ -33,10 +41,20 @@ struct Output {
 };
 Output output;
 
+// The buffer is emptied whether or not its bytes could be written. A pipe whose reader is gone
+// stays so: later output is dropped without a write. While the terminal is lent to the shell the
+// screen's bytes are dropped too: the cells keep them for the drawing after the continue.
+void WriteGathered() {
+  bool lent = screen.held && TerminalLent();
+  if (output.used > 0 && !output.lost && !lent && !WriteAll(1, output.bytes, output.used))
+    output.lost = errno == EPIPE;
+  output.used = 0;
+}
+
 // Gathers bytes, writing what was gathered each time the buffer is full.
 void Gather(const char* bytes, size_t count) {
   while (count > 0) {
-    if (output.used == OutputSize) Flush();
+    if (output.used == OutputSize) WriteGathered();
     size_t n = count < OutputSize - output.used ? count : OutputSize - output.used;
     std::memcpy(output.bytes + output.used, bytes, n);
     output.used += n;
@@ -75,26 +93,100 @@ void EmitSequence(int a, int b, char final) {
   Gather(sequence, PutSequence(sequence, a, b, final));
 }
 
-void LineFeed() {
-  Gather('\n');
-  if (screen.cursor.row == screen.height - 1)
-    ++screen.scrolls;  // the terminal scrolls the region
-  else if (screen.cursor.row < screen.height)
-    ++screen.cursor.row;
+void BlankRows(int first, int count) {
+  std::memset(screen.cells[first - 1], ' ', static_cast<size_t>(count) * MaxCols);
 }
 
-void ShowGlyph(unsigned char byte) {
+// Rows first to last (from 1) move up by `count`; the rows that come in below are blank.
+void ScrollCells(int first, int last, int count) {
+  int kept = last - first + 1 - count;
+  if (kept > 0)
+    std::memmove(screen.cells[first - 1], screen.cells[first - 1 + count],
+                 static_cast<size_t>(kept) * MaxCols);
+  BlankRows(kept > 0 ? last - count + 1 : first, kept > 0 ? count : last - first + 1);
+}
+
+void LineFeed() {
+  Gather('\n');
+  if (screen.cursor.row == screen.height - 1) {
+    ++screen.scrolls;  // the terminal scrolls the region
+    ScrollCells(1, screen.height - 1, 1);
+  } else if (screen.cursor.row < screen.height) {
+    ++screen.cursor.row;
+  }
+}
+
+void EmitGlyph(unsigned char byte) {
   if (byte >= 32 && byte < 127)
     Gather(static_cast<char>(byte));
   else if (terminal.utf8 || byte == 0)
     Gather(Cp437Glyph(byte));
   else
     Gather('?');
+}
+
+void ShowGlyph(unsigned char byte) {
+  EmitGlyph(byte);
+  screen.cells[screen.cursor.row - 1][screen.cursor.col - 1] = byte;
   if (++screen.cursor.col <= screen.width) return;
   // As on DOS the cursor moves on at once; the terminal must not keep a pending wrap of its own.
   Gather('\r');
   screen.cursor.col = 1;
   LineFeed();
+}
+
+// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
+// A size that cannot be read leaves the screen as it is.
+void Measure(int& width, int& height) {
+  winsize size;
+  if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
+  width = size.ws_col > 0 && size.ws_col < MaxCols ? size.ws_col : MaxCols;
+  height = size.ws_row > 1 && size.ws_row < MaxRows ? size.ws_row : MaxRows;
+}
+
+// A new size keeps the cursor's row on the screen: the rows above it scroll up as far as
+// needed, and what lies past the new width or height is gone, as the terminal cut it.
+void Resize(int width, int height) {
+  int over = screen.cursor.row - (height - 1);
+  if (over > 0) {
+    ScrollCells(1, screen.height, over);
+    screen.cursor.row -= over;
+    screen.scrolls += static_cast<unsigned>(over);
+  }
+  for (int row = 0; row < MaxRows; ++row)
+    std::memset(screen.cells[row] + width, ' ', static_cast<size_t>(MaxCols - width));
+  if (height < MaxRows) BlankRows(height + 1, MaxRows - height);
+  if (screen.cursor.col > width) screen.cursor.col = width;
+  screen.width = width;
+  screen.height = height;
+}
+
+void DrawRow(int row) {
+  const unsigned char* cells = screen.cells[row - 1];
+  int end = screen.width;
+  while (end > 0 && cells[end - 1] == ' ') --end;
+  if (end == 0) return;
+  EmitSequence(row, 1, 'H');
+  for (int col = 0; col < end; ++col) EmitGlyph(cells[col]);
+}
+
+// Everything from the cells, as ScreenClear left the terminal; what was gathered is in them.
+void Redraw() {
+  output.used = 0;
+  Gather("\x1b[0;37;40m\x1b[2J");
+  for (int row = 1; row <= screen.height; ++row) DrawRow(row);
+  EmitSequence(1, screen.height - 1, 'r');
+  EmitSequence(screen.cursor.row, screen.cursor.col, 'H');
+  screen.region_set = true;
+}
+
+// While the terminal is lent the size is still taken; the drawing waits for the continue.
+void CatchUp() {
+  screen_stale = 0;
+  int width = screen.width, height = screen.height;
+  Measure(width, height);
+  if (width != screen.width || height != screen.height) Resize(width, height);
+  if (screen.held && !TerminalLent()) Redraw();
 }
 
 }  // namespace
@@ -117,12 +209,9 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
-// The buffer is emptied whether or not its bytes could be written. A pipe whose reader is gone
-// stays so: later output is dropped without a write.
 void Flush() {
-  if (output.used > 0 && !output.lost && !WriteAll(1, output.bytes, output.used))
-    output.lost = errno == EPIPE;
-  output.used = 0;
+  if (screen_stale) CatchUp();
+  WriteGathered();
 }
 
 void GiveScreenBack() {
@@ -132,27 +221,11 @@ void GiveScreenBack() {
   std::memcpy(reset + n, "\x1b[0m", 4);
   WriteAll(1, reset, n + 4);
   screen.region_set = false;
-  screen.region_lent = true;
 }
 
-// Setting the region moves the cursor to the top, so it goes back where the model has it.
-void TakeScreenBack() {
-  if (!screen.region_lent) return;
-  char again[64] = "\x1b[0;37;40m";
-  size_t n = 10 + PutSequence(again + 10, 1, screen.height - 1, 'r');
-  n += PutSequence(again + n, screen.cursor.row, screen.cursor.col, 'H');
-  WriteAll(1, again, n);
-  screen.region_set = true;
-  screen.region_lent = false;
-}
+void ScreenAgain() { screen_stale = 1; }
 
-// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
-void MeasureScreen() {
-  winsize size;
-  if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
-  if (size.ws_col > 0 && size.ws_col < 80) screen.width = size.ws_col;
-  if (size.ws_row > 1 && size.ws_row < 25) screen.height = size.ws_row;
-}
+void MeasureScreen() { Measure(screen.width, screen.height); }
 
 int ScreenWidth() { return screen.width; }
 
@@ -161,9 +234,10 @@ void ScreenClear() {
   EmitSequence(1, screen.height - 1, 'r');  // rows 1 to 24 scroll, the last row stays
   Gather("\x1b[H");
   screen.cursor = ScreenPos{1, 1};
+  BlankRows(1, MaxRows);
+  screen.held = true;
   screen.region_set = true;
 }
-
 void ScreenPut(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte == '\r') {

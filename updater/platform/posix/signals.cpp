@@ -1,6 +1,6 @@
 // Signals on the terminal console: every end that the process does not choose puts the terminal
-// back, a stop lends it to the shell until the continue, and a SIGINT from outside is the
-// Ctrl-Break.
+// back, a stop lends it to the shell until the continue, a new size redraws the screen, and a
+// SIGINT from outside is the Ctrl-Break.
 #include <errno.h>
 #include <signal.h>
 #include <string.h>
@@ -46,6 +46,9 @@ void TakeBackAfterStop(int) {
   errno = saved_errno;
 }
 
+// Drawn at the next wait, which the signal cuts short.
+void SizeChanged(int) { ScreenAgain(); }
+
 void LatchBreak(int) {
   if (breaks_latch) break_latched = 1;
 }
@@ -77,6 +80,7 @@ void CatchEndsAndStops() {
   stop_action = ActionOf(LendAndStop, SA_RESETHAND | SA_NODEFER);
   for (int signal_number : stops) CatchUnlessIgnored(signal_number, stop_action);
   CatchUnlessIgnored(SIGCONT, ActionOf(TakeBackAfterStop, SA_RESTART));
+  if (terminal.stdout_tty) CatchUnlessIgnored(SIGWINCH, ActionOf(SizeChanged, SA_RESTART));
 }
 
 // With ISIG off a SIGINT comes only from outside: it is the Ctrl-Break. No SA_RESTART, so that

@@ -13,16 +13,18 @@ struct Terminal {
 };
 extern Terminal terminal;
 
-// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, TakeScreenBack.
+// Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, ScreenAgain.
 // WriteAll is false when the bytes could not all be written (errno says why).
 bool WriteAll(int fd, const char* bytes, size_t count);
 void MeasureScreen();
-// Writes what the screen and StdoutWrite gathered; the buffer is empty afterwards.
+// Writes what the screen and StdoutWrite gathered; the buffer is empty afterwards. Called before
+// every wait, it is where a screen asked for by ScreenAgain is measured and drawn.
 void Flush();
 // Ends the scroll region and colours of ScreenClear, the cursor where the screen model has it.
 void GiveScreenBack();
-// Sets them again after a stop, the cursor where it was.
-void TakeScreenBack();
+// After a continue or a new terminal size: the next Flush takes the size again and draws the
+// whole screen from what it holds, unless the terminal is lent.
+void ScreenAgain();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
 void CatchSignals();
@@ -36,7 +38,7 @@ void CountCookedTypeAhead();
 
 // Terminal modes (console.cpp), all safe in a signal handler. RestoreTerminal puts back what was
 // found for good; LendTerminal does so for a stop, and TakeTerminalBack takes the run's modes
-// again after it. A process in the background does neither.
+// again after it. A process in the background does none of them: the terminal is the shell's.
 void RestoreTerminal();
 void LendTerminal();
 void TakeTerminalBack();

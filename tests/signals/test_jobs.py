@@ -1,0 +1,172 @@
+"""Jobs of an interactive shell that leave the foreground: started with &, ended or resumed in the
+background, brought back with fg; and a terminal that changes size while a question waits."""
+
+import fcntl
+import os
+import re
+import signal
+import struct
+import termios
+import unittest
+
+import signals as s
+from signals import h
+from harness import ANNOUNCEMENT, PROMPT, SCRIPT_NAMES
+from test_terminals import drawn
+
+RUN = "DROMIKA='C:\\DOORS\\' \"$UPDATER\""
+
+
+def end_state(pid):
+    """The process's state letter from /proc (T: stopped, Z: ended, not yet reaped) and its wait
+    status, or (None, None) once it is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+    except (FileNotFoundError, ProcessLookupError):
+        return None, None
+    return fields[0], int(fields[49])  # fields 3 and 52 of proc(5)
+
+
+def state(pid):
+    return end_state(pid)[0]
+
+
+# The shell's notices of a job's end, as Popen gives the end.
+NOTICES = {"Terminated": -signal.SIGTERM, "Hangup": -signal.SIGHUP, "Done": 0}
+
+
+def dialogue(names, answer):
+    """The screen's lines after `answer` to the question of each of `names`, the last unfinished."""
+    lines = [ANNOUNCEMENT]
+    for name in names:
+        lines += ["", f"C:\\DOORS\\{name} Exists!", PROMPT + answer]
+    return lines + [""]
+
+
+class JobCase(s.ShellCase):
+    def stopped(self, term, pid):
+        term.wait_for(lambda t: state(pid) == "T")
+
+    def stop_at(self, term, pid, number, shown):
+        """Stops the job by `number` once `shown` is on the screen; waits for the shell's prompt."""
+        term.wait_for(shown)
+        since = len(term.output)
+        os.kill(pid, number)
+        term.wait_for("Stopped")
+        self.wait_prompt(term, since)
+
+    def end_of_job(self, term, pid, command):
+        """Runs `command` on the job and gives how it ended, as Popen gives it (-signal or the
+        exit code): from the process itself while it waits for the shell to reap it (the shell
+        may leave it so until its next command), or else from the shell's notice."""
+        since = len(term.output)
+        term.send(command + "\r")
+        ended = []
+        term.wait_for(lambda t: ended.append(end_state(pid)) or ended[-1][0] in (None, "Z"))
+        if ended[-1][0] == "Z":
+            status = ended[-1][1]
+            return -(status & 0x7F) if status & 0x7F else status >> 8
+        # Reaped: its notice comes before the prompt after the next command at the latest; the
+        # kill builtin may first repeat that the job is stopped.
+        reaped = len(term.output)
+        term.send("true reaped\r")
+        term.wait_for(lambda t: re.search(rb"true reaped.*\$ ", t.output[reaped:], re.S))
+        notice = re.findall(rb"\[1\]\+  +(\S+)", term.output[since:])[-1].decode()
+        return NOTICES.get(notice, notice)
+
+
+class StartedInTheBackground(JobCase):
+    def test_fg_then_the_question_is_answered(self):
+        kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
+        term = self.shell()
+        term.send(f"clear; {RUN} &\r")
+        pid = self.updater_of(term)
+        # Its first touch of the terminal's modes stops it, before anything is drawn.
+        self.stopped(term, pid)
+        term.send("fg\r")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT.rstrip())
+        self.assertEqual(term.terminal_modes()[3] & (termios.ICANON | termios.ECHO), 0)
+        since = len(term.output)
+        term.send("n\r")
+        self.wait_prompt(term, since)
+        self.assertEqual(term.rows()[3], PROMPT + "n", term.dump())
+        self.shell_says(term, "echo exit=$?", "exit=0")
+        self.assert_left(self.doors, h.golden("doors"), SCRIPT_NAMES[1:], kept)
+
+
+class EndsInTheBackground(JobCase):
+    # id, where the job is stopped, the shell's command, how the job ends
+    CASES = [
+        ("kill at the question", "question", "kill %1", -signal.SIGTERM),
+        ("kill -HUP at the question", "question", "kill -HUP %1", -signal.SIGHUP),
+        ("kill in the pause", "pause", "kill %1", -signal.SIGTERM),
+        ("bg in the pause", "pause", "bg %1", 0),
+    ]
+
+    def test_each_end(self):
+        for name, where, command, end in self.CASES:
+            with self.subTest(name):
+                self.fresh()
+                self.check_end(where, command, end)
+
+    def check_end(self, where, command, end):
+        if where == "question":
+            kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
+            shown = lambda t: t.rows()[3] == PROMPT.rstrip()  # noqa: E731
+        else:
+            kept, shown = {}, ANNOUNCEMENT
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        pid = self.updater_of(term)
+        self.stop_at(term, pid, signal.SIGTSTP, shown)
+        since = len(term.output)
+        self.assertEqual(self.end_of_job(term, pid, command), end, term.dump())
+        while term.pump(0):  # all that the ended process wrote is waiting there by now
+            pass
+        # Nothing of its screen or modes from the background: the shell's rows stay as they are.
+        self.assertNotIn(b"\x1b[r", term.output[since:])
+        self.assertNotIn(b"\x1b[2J", term.output[since:])
+        written = SCRIPT_NAMES if end == 0 else []
+        self.assert_left(self.doors, h.golden("doors"), written, kept)
+
+
+class ResizedWhileAsking(JobCase):
+    # id, the question (from 0) at which the terminal changes, its new rows and columns, the
+    # screen that the program then uses
+    CASES = [
+        ("80x25 grown to 100x40", 0, 40, 100, (25, 80)),
+        ("80x25 shrunk to 40x12", 0, 12, 40, (12, 40)),
+        ("80x25 shrunk to 40x12 at the seventh", 6, 12, 40, (12, 40)),
+    ]
+
+    def test_eight_answers_after_the_change(self):
+        for name, at, rows, cols, screen in self.CASES:
+            with self.subTest(name):
+                self.fresh()
+                self.check_answers(at, rows, cols, screen)
+
+    def check_answers(self, at, rows, cols, screen):
+        kept = {name: self.old_file(self.doors / name) for name in SCRIPT_NAMES}
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        self.updater_of(term)
+        for count, name in enumerate(SCRIPT_NAMES):
+            asked = f"\\{name} Exists!\r\n{PROMPT}".encode()
+            term.wait_for(lambda t: asked in t.output)
+            if count == at:
+                fcntl.ioctl(term.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+                term.screen.resize(rows, cols)
+            since = len(term.output)
+            term.send("n\r")
+        self.wait_prompt(term, since)
+        # The DOS screen of that size in the terminal's top left corner (rows 1 to its last
+        # but one scroll), the shell's prompt on the row below the last answer.
+        shown, cursor = drawn(dialogue(SCRIPT_NAMES, "n"), *screen)
+        shown[cursor[0] - 1] = "$"
+        self.assertEqual(term.rows(), shown + [""] * (rows - screen[0]), term.dump())
+        self.assert_left(self.doors, {}, [], kept)
+
+
+if __name__ == "__main__":
+    unittest.main()
