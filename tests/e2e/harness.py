@@ -1,5 +1,6 @@
 """Runs the built updater on a pseudo-terminal with a VT100 screen model, or with redirected streams."""
 
+import concurrent.futures
 import fcntl
 import os
 import pathlib
@@ -89,6 +90,13 @@ def updater_path():
     if not path or not os.access(path, os.X_OK):
         raise RuntimeError("set UPDATER to the built updater binary (CTest does)")
     return path
+
+
+def side_by_side(calls):
+    """The results of `calls` (functions of no argument), run at the same time: redirected runs
+    on directories of their own, which spend their time waiting out the program's pause."""
+    with concurrent.futures.ThreadPoolExecutor(max(1, len(calls))) as pool:
+        return list(pool.map(lambda call: call(), calls))
 
 
 def base_env(home, extra=None):
@@ -282,6 +290,14 @@ class Case(unittest.TestCase):
         that terminals, mounts and directories do not pile up until the test ends."""
         self.doCleanups()
         self.setUp()
+
+    def scratch(self):
+        """Another directory like the test's own, with DOORS/ (returned with it), for a row of
+        a table whose runs go side by side; removed when the test ends."""
+        root = pathlib.Path(tempfile.mkdtemp(prefix="updater-e2e-"))
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        (root / "DOORS").mkdir()
+        return root, root / "DOORS"
 
     def env(self, dromika="C:\\DOORS\\", **extra):
         values = {} if dromika is None else {"DROMIKA": dromika}

@@ -92,18 +92,22 @@ class InputBytes(h.Case):
     ]
 
     def test_bytes_mean_keys(self):
-        for data, kept in self.CASES:
+        folders = [self.scratch() for _ in self.CASES]
+        befores = [self.old_file(doors / "RUNGAMES.BAT") for _, doors in folders]
+        results = h.side_by_side([
+            lambda root=root, data=data: h.run_redirected(root, h.base_env(root, {
+                "DROMIKA": "C:\\DOORS\\"}), data)
+            for (root, _), (data, _) in zip(folders, self.CASES)])
+        for (data, kept), (_, doors), before, (code, out) in zip(self.CASES, folders, befores,
+                                                                 results):
             with self.subTest(data=data[:40]):
-                self.fresh()
-                before = self.old_file(self.doors / "RUNGAMES.BAT")
-                code, out = h.run_redirected(self.root, self.env(), data)
                 self.assertEqual(code, 0, out)
                 self.assertEqual(out.count(PROMPT.encode()), 1 + data.count(b","))
                 if kept:
-                    self.assert_kept(self.doors / "RUNGAMES.BAT", before)
+                    self.assert_kept(doors / "RUNGAMES.BAT", before)
                 else:
-                    self.assert_scripts(self.doors, h.golden("doors"), ["RUNGAMES.BAT"])
-                self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
+                    self.assert_scripts(doors, h.golden("doors"), ["RUNGAMES.BAT"])
+                self.assert_scripts(doors, h.golden("doors"), SCRIPT_NAMES[1:])
 
 
 if __name__ == "__main__":

@@ -72,18 +72,23 @@ class PathRefusals(f.FaultCase):
     ]
 
     def test_refused_game_directories(self):
-        for dromika, message in self.CASES:
+        roots = [self.scratch()[0] for _ in self.CASES]
+        for root in roots:
+            # DOORS and LONGDIRE.CTO are directories (C:\LONGDIRE\ names neither), NOTADIR is a
+            # file.
+            (root / "LONGDIRE.CTO").mkdir()
+            (root / "NOTADIR").write_bytes(b"a file, not a directory\r\n")
+        listings = [self.listing(root) for root in roots]
+        results = h.side_by_side([
+            lambda root=root, dromika=dromika: f.run(root, h.base_env(root, {"DROMIKA": dromika}),
+                                                     None)
+            for root, (dromika, _) in zip(roots, self.CASES)])
+        for (dromika, message), root, listing, (code, out) in zip(self.CASES, roots, listings,
+                                                                  results):
             with self.subTest(dromika=dromika):
-                self.fresh()
-                # DOORS and LONGDIRE.CTO are directories (C:\LONGDIRE\ names neither), NOTADIR
-                # is a file.
-                (self.root / "LONGDIRE.CTO").mkdir()
-                (self.root / "NOTADIR").write_bytes(b"a file, not a directory\r\n")
-                listing = self.listing()
-                code, out = f.run(self.root, self.env(dromika), None)
                 self.assertEqual(code, 255)
                 self.assert_report(out, ANNOUNCED, message)
-                self.assertEqual(self.listing(), listing)
+                self.assertEqual(self.listing(root), listing)
 
     def test_longest_path_that_qualifies(self):
         game_directory = "C:\\" + "ABCDEFGH\\" * 12 + "ABCDE\\"

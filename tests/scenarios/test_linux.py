@@ -12,7 +12,7 @@ import terminal_runs as t
 from table import QUITNO_ROWS, ROWS
 
 PLATFORM = "linux"
-WORKERS = 8
+WORKERS = 24
 
 
 def quitno_path():
