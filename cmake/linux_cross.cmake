@@ -8,13 +8,16 @@ set(CROSS_QEMU_armhf qemu-arm -cpu cortex-a7)
 set(CROSS_QEMU_arm64 qemu-aarch64 -cpu cortex-a53)
 set(CROSS_QEMU_i386 qemu-i386 -cpu pentium2)
 
+find_program(CROSS_CLANG clang++)
 foreach(arch triplet IN ZIP_LISTS CROSS_ARCHITECTURES CROSS_TRIPLETS)
-  find_program(CROSS_CXX_${arch} ${triplet}-g++)
   list(GET CROSS_QEMU_${arch} 0 qemu)
   find_program(CROSS_QEMU_PROGRAM_${arch} ${qemu})
-  if(NOT CROSS_CXX_${arch} OR NOT CROSS_QEMU_PROGRAM_${arch})
-    message(FATAL_ERROR "The ${arch} build needs Debian's g++-${triplet} and qemu-user "
-      "(scripts/install-deps), or configure with -DBUILD_CROSS=OFF")
+  find_program(CROSS_LD_${arch} ${triplet}-ld)
+  if(NOT CROSS_CLANG OR NOT CROSS_QEMU_PROGRAM_${arch} OR NOT CROSS_LD_${arch}
+     OR NOT IS_DIRECTORY /usr/${triplet}/include/c++)
+    message(FATAL_ERROR "The ${arch} build needs clang, Debian's binutils-${triplet} and "
+      "libstdc++-12-dev-${arch}-cross, and qemu-user (scripts/install-deps), or configure with "
+      "-DBUILD_CROSS=OFF")
   endif()
   set(CROSS_BIN_${arch} ${CMAKE_BINARY_DIR}/${arch})
   # How the tests run that build's programs: one string, as an environment variable holds it.
@@ -31,8 +34,8 @@ function(add_linux_cross_build arch shared_files)
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/linux/${arch}.cmake
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DBUILD_TESTING=OFF
-      # A sysop's build: proven here to need no test library.
-      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+      # A sysop's build: proven here to need no test library (and so to leave this unused).
+      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON --no-warn-unused-cli
     CMAKE_CACHE_ARGS -DNATIVE_SHARED_FILES:STRING=${shared_files}
     INSTALL_COMMAND ""
     BUILD_ALWAYS TRUE)
