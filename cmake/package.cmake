@@ -24,7 +24,8 @@ endif()
 # dependency from that libc's shlibs file (package_docs.cmake).
 if(CMAKE_CROSSCOMPILING)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
-  file(GLOB CPACK_DOOR_CROSS_SHLIBS /var/lib/dpkg/info/libc6-${DEBIAN_ARCHITECTURE}-cross.shlibs)
+  file(GLOB CPACK_DOOR_CROSS_SHLIBS
+    /var/lib/dpkg/info/libc6-${DEBIAN_ARCHITECTURE}-cross.shlibs)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -157,7 +157,8 @@ class NonBlocking(PipeCase):
         if platform.machine() != "x86_64":
             self.skipTest("tells the wait for room by poll's x86-64 system call number")
         if h.emulator():
-            self.skipTest("under qemu-user, /proc shows the emulator's system calls, not the program's")
+            self.skipTest("under qemu-user, /proc shows the emulator's system calls, not the "
+                          "program's")
         term = self.terminal()
         self.announced(term)
         os.set_blocking(term.slave, False)  # the terminal's one open file description

@@ -90,7 +90,8 @@ class CtrlCInAPipeline(s.ShellCase):
         kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
         term = self.shell()
         # The group that waits for updater goes on after the break, which updater handles.
-        term.send("clear; cat | { DROMIKA='C:\\DOORS\\' $EMULATOR \"$UPDATER\"; echo \"exit=$?\"; }\r")
+        term.send("clear; cat | { DROMIKA='C:\\DOORS\\' $EMULATOR \"$UPDATER\"; "
+                  "echo \"exit=$?\"; }\r")
         term.wait_for(at_question)
         self.updater_of(term)
         since = len(term.output)
