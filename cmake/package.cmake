@@ -16,6 +16,17 @@ the exit code given by its one argument, as the door loop expects.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# A cross build's toolchain file names its architecture; dpkg's own is the native build's.
+if(DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${DEBIAN_ARCHITECTURE})
+endif()
+# dpkg-shlibdeps finds the cross compiler's libc where that compiler links it, and reads its
+# dependency from that libc's shlibs file (package_docs.cmake).
+if(CMAKE_CROSSCOMPILING)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_FIND_ROOT_PATH}/lib)
+  file(GLOB CPACK_DOOR_CROSS_SHLIBS
+    /var/lib/dpkg/info/libc6-${DEBIAN_ARCHITECTURE}-cross.shlibs)
+endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

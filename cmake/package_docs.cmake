@@ -20,3 +20,11 @@ execute_process(COMMAND gzip -9nf ${doc}/changelog RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "gzip failed for ${doc}/changelog")
 endif()
+
+# A cross build names its libc as the architecture's own packages do: the cross libc's shlibs say
+# libc6:armhf, meant for a multiarch machine; dpkg-shlibdeps reads debian/shlibs.local first.
+if(CPACK_DOOR_CROSS_SHLIBS)
+  file(READ ${CPACK_DOOR_CROSS_SHLIBS} shlibs)
+  string(REPLACE ":${CPACK_DEBIAN_PACKAGE_ARCHITECTURE} " " " shlibs "${shlibs}")
+  file(WRITE ${CPACK_TEMPORARY_DIRECTORY}/debian/shlibs.local "${shlibs}")
+endif()

@@ -8,7 +8,8 @@ install(TARGETS updater quitno RUNTIME DESTINATION bin)
 install(FILES docs/updater.1 docs/quitno.1 DESTINATION share/man/man1)
 # The DOS and Windows programs and their archives, for sysops who copy them into an emulator's drive
 # or onto the BBS machine: data the same on every architecture, under share/door-installer.
-set(SHARED_FILES)
+# A cross build takes them from the native build (NATIVE_SHARED_FILES).
+set(SHARED_FILES ${NATIVE_SHARED_FILES})
 if(TARGET dos_programs)
   list(APPEND SHARED_FILES ${DOS_OUTPUT_DIR}/UPDATER.COM ${DOS_OUTPUT_DIR}/QUITNO.COM
     ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
@@ -23,31 +24,33 @@ endif()
 # For the tests, a list that an environment variable can hold.
 string(REPLACE ";" "," SHARED_FILES_LIST "${SHARED_FILES}")
 
-add_test(NAME release_install
-  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.InstallTest
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-add_test(NAME release_man_pages
-  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ManPageTest
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-set_tests_properties(release_install release_man_pages PROPERTIES
-  ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 120)
+if(BUILD_TESTING)
+  add_test(NAME release_install
+    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.InstallTest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  add_test(NAME release_man_pages
+    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ManPageTest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  set_tests_properties(release_install release_man_pages PROPERTIES
+    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 120)
 
-# The benchmarks measure the plain build, and only the plain build is packaged; a sanitized tree
-# has no use for them.
-if(NOT SANITIZE)
-  add_test(NAME release_deb_package
-    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.PackageTest
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-  set_tests_properties(release_deb_package PROPERTIES
-    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};SHARED_FILES=${SHARED_FILES_LIST};PYTHONDONTWRITEBYTECODE=1"
-    TIMEOUT 300)
-  # What the Linux programs need at run time; the sanitizers' runtimes need more.
-  add_test(NAME release_linkage
-    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.LinkageTest
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-  set_tests_properties(release_linkage PROPERTIES
-    ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 60)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
+  # The benchmarks measure the plain build, and only the plain build is packaged; a sanitized tree
+  # has no use for them.
+  if(NOT SANITIZE)
+    add_test(NAME release_deb_package
+      COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.PackageTest
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+    set_tests_properties(release_deb_package PROPERTIES
+      ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};SHARED_FILES=${SHARED_FILES_LIST};PYTHONDONTWRITEBYTECODE=1"
+      TIMEOUT 300)
+    # What the Linux programs need at run time; the sanitizers' runtimes need more.
+    add_test(NAME release_linkage
+      COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.LinkageTest
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+    set_tests_properties(release_linkage PROPERTIES
+      ENVIRONMENT "BUILD_DIR=${CMAKE_BINARY_DIR};PYTHONDONTWRITEBYTECODE=1" TIMEOUT 60)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/bench ${CMAKE_BINARY_DIR}/bench.d)
+  endif()
 endif()
 
 # A distribution archive for BBS file areas, made again after every build of its programs:
@@ -79,9 +82,11 @@ endif()
 set(DIST_ARCHIVE ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
 add_dist_archive(dist_archive ${DIST_ARCHIVE} dos_programs ${DOS_OUTPUT_DIR} COM
   ${CMAKE_SOURCE_DIR}/dist)
-add_test(NAME release_archive
-  COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ArchiveTest test_release.TextCheckTest
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-set_tests_properties(release_archive PROPERTIES
-  ENVIRONMENT "DIST_ARCHIVE=${DIST_ARCHIVE};DOS_BIN=${DOS_OUTPUT_DIR};PYTHONDONTWRITEBYTECODE=1"
-  TIMEOUT 60)
+if(BUILD_TESTING)
+  add_test(NAME release_archive
+    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ArchiveTest test_release.TextCheckTest
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
+  set_tests_properties(release_archive PROPERTIES
+    ENVIRONMENT "DIST_ARCHIVE=${DIST_ARCHIVE};DOS_BIN=${DOS_OUTPUT_DIR};PYTHONDONTWRITEBYTECODE=1"
+    TIMEOUT 60)
+endif()

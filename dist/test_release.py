@@ -4,6 +4,7 @@ import filecmp
 import gzip
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -29,6 +30,9 @@ README_REFUSES = {"COM": (), "EXE": ("NTVDM", "vDos")}
 README_ONE_QUITNO = {
     "COM": ("Keep only QUITNO.COM", "QUITNO.EXE", "This program cannot be run in DOS mode."),
     "EXE": ("Keep only QUITNO.EXE", "QUITNO.COM", "PATHEXT", "64-bit Windows", "9009")}
+# A cross build's package: its architecture, and what runs its programs here (qemu-user).
+ARCHITECTURE = os.environ.get("DEB_ARCHITECTURE", "amd64")
+EMULATOR = shlex.split(os.environ.get("EMULATOR", ""))
 # The text files and their limits: (most lines, most characters in a line).
 TEXTS = {"README.TXT": (None, 80), "FILE_ID.DIZ": (10, 45)}
 
@@ -199,7 +203,7 @@ class PackageTest(unittest.TestCase):
     def test_control_fields(self):
         fields = self.dpkg_deb("-f")
         self.assertRegex(fields, r"(?m)^Package: door-installer$")
-        self.assertRegex(fields, r"(?m)^Architecture: amd64$")
+        self.assertRegex(fields, rf"(?m)^Architecture: {ARCHITECTURE}$")
         self.assertRegex(fields, r"(?m)^Section: misc$")
         depends = re.search(r"(?m)^Depends: (.*)$", fields)
         names = set() if depends is None else {p.split()[0] for p in depends.group(1).split(", ")}
@@ -216,7 +220,7 @@ class PackageTest(unittest.TestCase):
     def test_programs_run_from_the_package(self):
         with tempfile.TemporaryDirectory() as root:
             subprocess.run(["dpkg-deb", "-x", self.deb, root], check=True)
-            result = subprocess.run([os.path.join(root, "usr", "bin", "quitno"), "62"])
+            result = subprocess.run([*EMULATOR, os.path.join(root, "usr", "bin", "quitno"), "62"])
             self.assertEqual(result.returncode, 62)
             for name in ("updater", "quitno"):
                 sections = subprocess.run(["readelf", "-S", "-W",
@@ -257,10 +261,14 @@ class LinkageTest(unittest.TestCase):
 
     def test_the_loader_maps_libc_and_nothing_else(self):
         for name in ("updater", "quitno"):
-            ldd = subprocess.run(["ldd", os.path.join(os.environ["BUILD_DIR"], name)], check=True,
-                                 capture_output=True, text=True).stdout
+            path = os.path.join(os.environ["BUILD_DIR"], name)
+            # ldd's own way, which a foreign loader under qemu-user understands too.
+            command = ([*EMULATOR, "-E", "LD_TRACE_LOADED_OBJECTS=1", path] if EMULATOR
+                       else ["ldd", path])
+            ldd = subprocess.run(command, check=True, capture_output=True, text=True).stdout
             loaded = {os.path.basename(line.split()[0]) for line in ldd.splitlines()}
-            self.assertEqual(loaded - {"linux-vdso.so.1"}, {"libc.so.6", "ld-linux-x86-64.so.2"},
+            loader = re.search(r"program interpreter: (.*)\]", self.readelf("-l", name)).group(1)
+            self.assertEqual(loaded - {"linux-vdso.so.1"}, {"libc.so.6", os.path.basename(loader)},
                              f"{name}: {ldd}")
 
     def test_position_independent_with_an_interpreter(self):

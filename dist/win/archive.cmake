@@ -2,6 +2,9 @@
 set(WIN_ARCHIVE ${CMAKE_BINARY_DIR}/dist/DOORWIN.ZIP)
 add_dist_archive(win_archive ${WIN_ARCHIVE} windows_programs ${WIN_OUTPUT_DIR} EXE
   ${CMAKE_CURRENT_LIST_DIR})
+if(NOT BUILD_TESTING)
+  return()
+endif()
 find_program(MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 add_test(NAME release_win_archive
   COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.ArchiveTest

@@ -6,6 +6,7 @@ import os
 import pathlib
 import re
 import select
+import shlex
 import shutil
 import struct
 import subprocess
@@ -99,6 +100,16 @@ def side_by_side(calls):
         return list(pool.map(lambda call: call(), calls))
 
 
+def emulator():
+    """What runs a foreign architecture's build here (qemu-user and its options), or nothing."""
+    words = shlex.split(os.environ.get("EMULATOR", ""))
+    return [shutil.which(words[0]) or words[0], *words[1:]] if words else []
+
+
+def updater_command(*args):
+    return [*emulator(), updater_path(), *args]
+
+
 def base_env(home, extra=None):
     """A clean environment: nothing of the caller's DROMIKA or DOSDRIVE_* leaks in."""
     env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": str(home), "LANG": "C"}
@@ -133,12 +144,12 @@ class Terminal:
         self.output = bytearray()
         self.started = time.monotonic()
         self.proc = subprocess.Popen(
-            command or [updater_path(), *args],
+            command or updater_command(*args),
             cwd=cwd,
             env=env,
             stdin=self.slave if stdin is None else stdin,
             stdout=self.slave if stdout is None else stdout,
-            stderr=self.slave if stderr is None else stderr,
+            stderr=self.standard_error(stderr) if command is None else stderr or self.slave,
             start_new_session=True,
             preexec_fn=_take_terminal(self.slave),
         )
@@ -183,10 +194,23 @@ class Terminal:
         text = re.sub(rb"\x1b\][^\x07\x1b]*(\x07|\x1b\\)", b"", bytes(self.output[since:]))
         return text.count(b"\x07")
 
+    emulator_report = None
+
+    def standard_error(self, given=None):
+        """Updater's standard error: the terminal, unless given. Under qemu-user a file instead, as
+        qemu reports there (a guest's core dump) and the program itself never writes to it."""
+        if given is None and emulator():
+            given = self.emulator_report = tempfile.TemporaryFile()
+        return self.slave if given is None else given
+
     def dump(self):
         lines = [f"{i + 1:2}|{row}" for i, row in enumerate(self.rows())]
         state = "running" if self.proc.poll() is None else f"exit {self.proc.returncode}"
-        return "\n".join(lines + [f"cursor {self.cursor()}, {state}"])
+        lines.append(f"cursor {self.cursor()}, {state}")
+        if self.emulator_report:
+            self.emulator_report.seek(0)
+            lines.append(f"qemu-user's standard error: {self.emulator_report.read()!r}")
+        return "\n".join(lines)
 
     def wait_for(self, what, timeout=5.0):
         """Waits until a row holds `what` (text) or `what(self)` is true; seconds it took."""
@@ -257,7 +281,7 @@ class Terminal:
 
 def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
     """One run with standard input from a file (or a pipe) and standard output to a file."""
-    command = command or [updater_path(), *args]
+    command = command or updater_command(*args)
     with tempfile.TemporaryFile() as out:
         if pipe:
             proc = subprocess.Popen(command, cwd=cwd, env=env,

@@ -55,7 +55,7 @@ class PipeCase(h.Case):
         self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
 
     def start(self, stdin, stdout, preexec=None):
-        proc = subprocess.Popen([h.updater_path()], cwd=self.root, env=self.env(), stdin=stdin,
+        proc = subprocess.Popen(h.updater_command(), cwd=self.root, env=self.env(), stdin=stdin,
                                 stdout=stdout, stderr=subprocess.DEVNULL, preexec_fn=preexec)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
         return proc
@@ -156,6 +156,9 @@ class NonBlocking(PipeCase):
     def test_terminal_waits_for_room_and_for_keys(self):
         if platform.machine() != "x86_64":
             self.skipTest("tells the wait for room by poll's x86-64 system call number")
+        if h.emulator():
+            self.skipTest("under qemu-user, /proc shows the emulator's system calls, not the "
+                          "program's")
         term = self.terminal()
         self.announced(term)
         os.set_blocking(term.slave, False)  # the terminal's one open file description

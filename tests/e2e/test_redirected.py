@@ -39,7 +39,7 @@ class Transcripts(h.Case):
     def test_each_question_is_written_before_its_answer_is_read_from_a_pipe(self):
         # A program at the other end of both pipes answers each question only once it sees it.
         self.example_files()
-        proc = subprocess.Popen([h.updater_path()], cwd=self.root, env=self.env(),
+        proc = subprocess.Popen(h.updater_command(), cwd=self.root, env=self.env(),
                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())

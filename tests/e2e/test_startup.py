@@ -186,15 +186,17 @@ class Arguments(h.Case):
                 self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES[1:])
 
 
-# Starts a program with an environment list given entry by entry, duplicates and all.
+# Starts a command of argv[1] words with an environment list given entry by entry, duplicates
+# and all.
 EXEC_WITH_ENTRIES = """
 import ctypes, os, sys
 libc = ctypes.CDLL(None, use_errno=True)
 def strings(items):
     array = (ctypes.c_char_p * (len(items) + 1))(*[i.encode('latin-1') for i in items], None)
     return array
-path = sys.argv[1]
-libc.execve(path.encode(), strings([path]), strings(sys.argv[2:]))
+words = int(sys.argv[1])
+command, entries = sys.argv[2:2 + words], sys.argv[2 + words:]
+libc.execve(command[0].encode(), strings(command), strings(entries))
 sys.exit('execve failed: %d' % ctypes.get_errno())
 """
 
@@ -211,12 +213,16 @@ class EnvironmentEntries(h.Case):
     def test_first_entry_named_exactly_dromika(self):
         for entries, target in self.CASES:
             with self.subTest(entries=entries):
+                names = [entry.split("=", 1)[0] for entry in entries]
+                if h.emulator() and len(set(names)) < len(names):
+                    self.skipTest("qemu-user hands its guest one entry per name")
                 self.fresh()
                 for name in ("WRONG", "OTHER"):
                     (self.root / name).mkdir()
+                command = h.updater_command()
                 proc = subprocess.run(
-                    [sys.executable, "-c", EXEC_WITH_ENTRIES, h.updater_path(), "PATH=/usr/bin",
-                     *entries], cwd=self.root, stdin=subprocess.DEVNULL,
+                    [sys.executable, "-c", EXEC_WITH_ENTRIES, str(len(command)), *command,
+                     "PATH=/usr/bin", *entries], cwd=self.root, stdin=subprocess.DEVNULL,
                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=20)
                 self.assertEqual(proc.returncode, 0, proc.stderr)
                 made = [p for p in self.listing() if p.endswith(".BAT")]

@@ -1,5 +1,6 @@
 """The scenario table on the Linux host: build/updater on a pty, each row's drive C: a directory
-of its own (DOSDRIVE_C), the rows side by side; build/quitno's exit code read back by sh as $?."""
+of its own (DOSDRIVE_C), the rows side by side; build/quitno's exit code read back by sh as $?.
+A foreign architecture's build runs under the EMULATOR command (qemu-user)."""
 
 import os
 import shutil
@@ -44,7 +45,7 @@ class Scenarios(unittest.TestCase):
             values["DROMIKA"] = row.dromika
         values.update(row.env)
         cwd = s.host_path(drive, row.cwd.strip("\\")) if row.cwd.strip("\\") else drive
-        return t.run_on_terminal(row, [t.h.updater_path()], cwd, t.h.base_env(root, values),
+        return t.run_on_terminal(row, t.h.updater_command(), cwd, t.h.base_env(root, values),
                                  drive, root, timeout=30)
 
     def test_rows(self):
@@ -58,8 +59,10 @@ class QuitnoScenarios(unittest.TestCase):
                 reason = s.skip_reason(row, PLATFORM)
                 if reason:
                     self.skipTest(reason)
-                result = subprocess.run(["/bin/sh", "-c", 'exec "$QUITNO"' + row.tail],
-                                        env=dict(os.environ, QUITNO=quitno_path()),
+                # $EMULATOR: qemu-user for a foreign build, else empty.
+                result = subprocess.run(["/bin/sh", "-c", 'exec $EMULATOR "$QUITNO"' + row.tail],
+                                        env=dict(os.environ, QUITNO=quitno_path(),
+                                                 EMULATOR=" ".join(t.h.emulator())),
                                         stdin=subprocess.DEVNULL, capture_output=True,
                                         timeout=10)
                 self.assertEqual((result.returncode, result.stdout, result.stderr),

@@ -49,8 +49,9 @@ class SizedTerminal(h.Terminal):
         self.output = bytearray()
         self.started = time.monotonic()
         self.proc = subprocess.Popen(
-            [h.updater_path()], cwd=cwd, env=env, stdin=self.slave, stdout=self.slave,
-            stderr=self.slave, start_new_session=True, preexec_fn=_own_terminal(ignored))
+            h.updater_command(), cwd=cwd, env=env, stdin=self.slave, stdout=self.slave,
+            stderr=self.standard_error(), start_new_session=True,
+            preexec_fn=_own_terminal(ignored))
         self.exit_code = None
 
 
@@ -133,7 +134,9 @@ class ShellCase(SignalCase):
 
     def shell(self):
         env = self.env()
-        env.update({"PS1": SHELL_PROMPT, "UPDATER": h.updater_path(), "INPUTRC": "/dev/null"})
+        # $EMULATOR "$UPDATER" runs it, through qemu-user for a foreign build.
+        env.update({"PS1": SHELL_PROMPT, "UPDATER": h.updater_path(), "INPUTRC": "/dev/null",
+                    "EMULATOR": " ".join(h.emulator())})
         term = h.Terminal(self.root, env, command=["bash", "--norc", "--noprofile", "-i"])
         self.addCleanup(term.close)
         self.wait_prompt(term, 0)
@@ -146,7 +149,8 @@ class ShellCase(SignalCase):
     def updater_of(self, term):
         """The updater that the shell started (as a job of its own, or in a pipeline)."""
         pids = []
-        term.wait_for(lambda t: pids.extend(in_session(t.proc.pid, "updater")) or pids)
+        name = pathlib.Path(h.updater_command()[0]).name[:15]  # as the kernel keeps it
+        term.wait_for(lambda t: pids.extend(in_session(t.proc.pid, name)) or pids)
         return pids[0]
 
     def shell_says(self, term, command, answer):

@@ -31,6 +31,9 @@ class AtTheQuestion(s.SignalCase):
     def test_each_ends_it_with_the_terminal_given_back(self):
         for number in ENDS:
             with self.subTest(signal=int(number)):
+                if h.emulator() and number in (signal.SIGRTMIN, signal.SIGRTMIN + 1):
+                    self.skipTest("qemu-user keeps the host's first two real-time signals for "
+                                  "itself and hands its guest the others renumbered")
                 self.setUp()
                 term = self.question()
                 term.proc.send_signal(number)

@@ -23,7 +23,7 @@ class StopAndContinue(s.ShellCase):
                 self.setUp()
                 self.old_file(self.doors / "RUNGAMES.BAT")
                 term = self.shell()
-                term.send("clear; DROMIKA='C:\\DOORS\\' \"$UPDATER\"\r")
+                term.send("clear; DROMIKA='C:\\DOORS\\' $EMULATOR \"$UPDATER\"\r")
                 term.wait_for(at_question)
                 os.kill(self.updater_of(term), number)
                 since = len(term.output)
@@ -54,7 +54,7 @@ class BreakWithAnswersFromAPipe(s.SignalCase):
         self.kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
         read_in, self.answers = os.pipe()
         self.transcript, write_out = os.pipe()
-        self.proc = subprocess.Popen([h.updater_path()], cwd=self.root, env=self.env(),
+        self.proc = subprocess.Popen(h.updater_command(), cwd=self.root, env=self.env(),
                                      stdin=read_in, stdout=write_out, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: self.proc.poll() is None and self.proc.kill())
         os.close(read_in)
@@ -91,7 +91,8 @@ class CtrlCInAPipeline(s.ShellCase):
         kept = {"RUNGAMES.BAT": self.old_file(self.doors / "RUNGAMES.BAT")}
         term = self.shell()
         # The group that waits for updater goes on after the break, which updater handles.
-        term.send("clear; cat | { DROMIKA='C:\\DOORS\\' \"$UPDATER\"; echo \"exit=$?\"; }\r")
+        term.send("clear; cat | { DROMIKA='C:\\DOORS\\' $EMULATOR \"$UPDATER\"; "
+                  "echo \"exit=$?\"; }\r")
         term.wait_for(at_question)
         self.updater_of(term)
         since = len(term.output)

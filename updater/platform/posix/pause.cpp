@@ -2,6 +2,7 @@
 // all cut short; nothing is read.
 #include <poll.h>
 #include <signal.h>
+#include <stdint.h>
 #include <sys/epoll.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ timespec PauseEnd(unsigned seconds) {
 long MillisecondsUntil(const timespec& end) {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
-  long ns = (end.tv_sec - now.tv_sec) * 1000000000L + (end.tv_nsec - now.tv_nsec);
+  int64_t ns = (end.tv_sec - now.tv_sec) * INT64_C(1000000000) + (end.tv_nsec - now.tv_nsec);
   return ns <= 0 ? 0 : (ns + 999999) / 1000000;
 }
 
