@@ -54,5 +54,5 @@ function(add_linux_cross_build arch shared_files)
   set_tests_properties(release_linkage_${arch} PROPERTIES ENVIRONMENT "${env}" LABELS ${arch}
     TIMEOUT 60)
   set_tests_properties(release_deb_package_${arch} PROPERTIES ENVIRONMENT "${env}"
-    LABELS "${arch};cross-full" TIMEOUT 300)
+    LABELS "${arch};cross-full;opt-in" TIMEOUT 300)
 endfunction()
