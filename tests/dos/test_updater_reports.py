@@ -210,6 +210,50 @@ class Break(unittest.TestCase):
 
 
 
+class DamagedKeyRing(unittest.TestCase):
+    """At its end UPDATER.COM takes the Ctrl-Break keys out of the BIOS keyboard buffer, a ring
+    that four words of the BIOS data area describe (head 40:1A, tail 40:1C, bounds 40:80 and
+    40:82). KEYRING runs it with those words damaged: a head or tail that is odd or lies outside
+    the ring once made that walk, with interrupts off, go round for ever, or write over the BIOS
+    data beside the ring. The program ends as usual and leaves a ring it cannot trust as it was;
+    KEYRING says what it left and puts the words back."""
+
+    # id, head, tail, start, end.
+    CASES = [
+        ("empty", 0x1E, 0x1E, 0x1E, 0x3E),
+        ("oddtail", 0x1E, 0x21, 0x1E, 0x3E),
+        ("pastend", 0x1E, 0x50, 0x1E, 0x3E),
+        ("below", 0x10, 0x1E, 0x1E, 0x3E),
+        ("oddhead", 0x1F, 0x1E, 0x1E, 0x3E),
+        ("oddbound", 0x20, 0x23, 0x1F, 0x3F),
+    ]
+
+    def test_damaged_pointers_left_alone(self):
+        drive = new_drive(self)
+        drive.install("KEYRING")
+        drive.install("BRKSET")
+        # With BREAK on, FreeDOS reads the keyboard at every DOS call, and its own reads of
+        # such a ring never end either; with it off only console calls do, and none comes
+        # before KEYRING puts the words back.
+        lines = ["BRKSET OFF"]
+        for case_id, *words in self.CASES:
+            drive.mkdir(case_id)
+            lines += ["SET DROMIKA=C:\\%s\\" % case_id,
+                      "KEYRING %s UPDATER.COM < NUL > %s.OUT"
+                      % (" ".join("%X" % word for word in words), case_id),
+                      record_errorlevel(case_id)]
+        drive.run(lines)
+        levels = drive.errorlevels()
+        for case_id, *words in self.CASES:
+            with self.subTest(case_id):
+                self.assertEqual(levels[case_id], 0)
+                self.assertEqual(drive.read(case_id + ".OUT").decode("ascii"),
+                                 "%s\r\n%s\r\n" % (ANNOUNCEMENT,
+                                                     " ".join("%04X" % word for word in words)))
+                self.assertEqual(files_in(drive, case_id), script_bytes(
+                    b"C:\\%s\\" % case_id.encode()))
+
+
 def word_read(reply):
     """The value in the monitor's reply to `xp /1hx ADDRESS`."""
     return int(reply.split()[-1], 16)

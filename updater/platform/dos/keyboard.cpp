@@ -80,18 +80,40 @@ void GiveUpTimeSlice() {
   CallInterrupt(0x28, regs);
 }
 
-// Takes the 0000h words (Ctrl-Break) out of the ring buffer, the other keys kept in order.
-// Interrupts are off, so that the BIOS cannot add a key meanwhile.
-void DropBreakKeys() {
+// The keyboard buffer is a ring of words between two bounds.
+struct KeyRing {
+  uint16_t start, end;
+};
+
+KeyRing BiosKeyRing() {
   uint16_t start = PeekWord(BiosData, BufferStart), end = PeekWord(BiosData, BufferEnd);
   if (start == 0 || end <= start) start = ClassicStart, end = ClassicEnd;
-  auto next = [&](uint16_t at) { return static_cast<uint16_t>(at + 2 >= end ? start : at + 2); };
-  uint16_t kept = PeekWord(BiosData, BufferHead), tail = PeekWord(BiosData, BufferTail);
-  for (uint16_t at = kept; at != tail; at = next(at)) {
+  return KeyRing{start, end};
+}
+
+// A head or tail that a walk from the other one can meet: even and inside the ring.
+bool Holds(KeyRing ring, uint16_t at) {
+  return ((ring.start | ring.end | at) & 1) == 0 && at >= ring.start && at < ring.end;
+}
+
+uint16_t Next(KeyRing ring, uint16_t at) {
+  return static_cast<uint16_t>(at + 2 >= ring.end ? ring.start : at + 2);
+}
+
+// Takes the 0000h words (Ctrl-Break) out of the ring, the other keys kept in order.
+// Interrupts are off, so that the BIOS cannot add a key meanwhile. A ring that the BIOS data
+// cannot describe is left as it is: a walk of it might never end, or write over that data.
+void DropBreakKeys() {
+  KeyRing ring = BiosKeyRing();
+  uint16_t head = PeekWord(BiosData, BufferHead), tail = PeekWord(BiosData, BufferTail);
+  if (!Holds(ring, head) || !Holds(ring, tail)) return;
+  uint16_t kept = head;
+  unsigned left = (ring.end - ring.start) / 2u;
+  for (uint16_t at = head; at != tail && left > 0; at = Next(ring, at), --left) {
     uint16_t key = PeekWord(BiosData, at);
     if (key == 0) continue;
     PokeWord(BiosData, kept, key);
-    kept = next(kept);
+    kept = Next(ring, kept);
   }
   PokeWord(BiosData, BufferTail, kept);
 }
