@@ -345,6 +345,31 @@ class BreakStaysInTheProgram(unittest.TestCase):
             with self.subTest(case_id):
                 self.run_case(setting, question, keys)
 
+    # id, DROMIKA, the text the pause follows, the last row the program leaves. No question
+    # follows either pause, so nothing takes the Ctrl-C from the buffer; DOS would act on it
+    # after the program ("^C", "Terminate batch file?", errorlevel 3).
+    PAUSES = [
+        ("report", "", "** FATAL ERROR **", "DROMIKA directory information not found in "
+         "environmnet."),
+        ("announce", "C:\\DOORS\\", "Creating RUNGAMES", ANNOUNCEMENT),
+    ]
+
+    def test_ctrl_c_in_a_pause_without_a_question(self):
+        for case_id, dromika, shown, last in self.PAUSES:
+            for setting in ("ON", "OFF"):
+                with self.subTest(case_id, setting=setting):
+                    drive = new_drive(self)
+                    drive.install("QUITNO")
+                    drive.install("BRKSET")
+                    drive.mkdir("DOORS")
+                    drive.run(["SET DROMIKA=" + dromika, "BRKSET " + setting, "CLS",
+                               stuff_keys("\\v%s;\\w9;\\cC" % shown), "UPDATER",
+                               record_errorlevel("run"), "QUITNO 6 2", "QUITNO 7",
+                               record_errorlevel("next"), dump_screen("S.BIN")])
+                    self.assertEqual(drive.errorlevels(), {"run": 0, "next": 7})
+                    rows = [row for row in drive.screen("S.BIN").rows() if row]
+                    self.assertEqual(rows[-2:], [last, "Error in input"])
+
     @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard(self):
         for setting in ("ON", "OFF"):

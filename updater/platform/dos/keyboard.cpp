@@ -100,7 +100,11 @@ uint16_t Next(KeyRing ring, uint16_t at) {
   return static_cast<uint16_t>(at + 2 >= ring.end ? ring.start : at + 2);
 }
 
-// Takes the 0000h words (Ctrl-Break) out of the ring, the other keys kept in order.
+// The keys DOS acts on as a break once the program has ended: Ctrl-Break's 0000h, and a Ctrl-C
+// (character 03h) that no question took, as when a pause that it ended has none after it.
+bool IsBreakKey(uint16_t key) { return key == 0 || static_cast<uint8_t>(key) == 0x03; }
+
+// Takes the break keys out of the ring, the other keys kept in order.
 // Interrupts are off, so that the BIOS cannot add a key meanwhile. A ring that the BIOS data
 // cannot describe is left as it is: a walk of it might never end, or write over that data.
 void DropBreakKeys() {
@@ -111,7 +115,7 @@ void DropBreakKeys() {
   unsigned left = (ring.end - ring.start) / 2u;
   for (uint16_t at = head; at != tail && left > 0; at = Next(ring, at), --left) {
     uint16_t key = PeekWord(BiosData, at);
-    if (key == 0) continue;
+    if (IsBreakKey(key)) continue;
     PokeWord(BiosData, kept, key);
     kept = Next(ring, kept);
   }
