@@ -377,6 +377,26 @@ class BreakStaysInTheProgram(unittest.TestCase):
                 with self.subTest(setting=setting, question=question):
                     self.run_case(setting, question, steps=self.keyboard_steps(question))
 
+    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    def test_ctrl_break_through_the_keyboard_in_the_report_pause(self):
+        # Ctrl going down ends the 5-second pause, and with it the program; the Break comes
+        # while Ctrl is still held (qemu holds the keys 100 ms), and must not reach DOS.
+        for setting in ("ON", "OFF"):
+            with self.subTest(setting=setting):
+                drive = new_drive(self)
+                drive.install("QUITNO")
+                drive.install("BRKSET")
+                drive.run(["SET DROMIKA=", "BRKSET " + setting, "CLS", "VECTORS V.TXT", "UPDATER",
+                           record_errorlevel("run"), "VECTORS V.TXT", "QUITNO 6 2", "QUITNO 7",
+                           record_errorlevel("next"), dump_screen("S.BIN")],
+                          steps=[Step("sendkey ctrl-pause", shows="** FATAL ERROR **", ticks=9),
+                                 Step("xp /1hx 0x46c", shows="Error in input")])
+                self.assertEqual(drive.errorlevels(), {"run": 0, "next": 7})
+                rows = [row for row in drive.screen("S.BIN").rows() if row]
+                self.assertEqual(rows[-2:], [self.PAUSES[0][3], "Error in input"])
+                before, after = drive.read("V.TXT").decode().splitlines()
+                self.assertEqual(before, after)
+
     def keyboard_steps(self, question):
         if not question:
             return [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]

@@ -65,6 +65,7 @@ void ConsoleStart() {
 void ConsoleFinish() {
   if (!started) return;
   started = false;
+  AwaitCtrlUp();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
   // break that the program has dealt with would stop the batch that runs it.

@@ -124,6 +124,18 @@ void DropBreakKeys() {
 
 }  // namespace
 
+// A Ctrl-Break's Ctrl alone may end a pause and with it the run; its Break follows while Ctrl is
+// still held, and must come to the program's vector rather than DOS's. Never more than a second.
+void AwaitCtrlUp() {
+  constexpr uint8_t CtrlHeld = 0x04;
+  unsigned passed = 0;
+  uint16_t last = PeekWord(BiosData, TickCount);
+  while ((PeekByte(BiosData, ShiftFlags) & CtrlHeld) != 0 && passed < 18) {
+    passed += TicksSince(last);
+    GiveUpTimeSlice();
+  }
+}
+
 void ForgetCtrlBreak() {
   asm volatile("cli" ::: "memory");
   PokeByte(BiosData, BreakFlag, PeekByte(BiosData, BreakFlag) & 0x7F);
