@@ -153,6 +153,23 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("AUX")
 
 
+    # MS-DOS 4.00's AUX hands out a 00h byte at each BIOS timeout of COM1 (about 0.6 s) while
+    # nothing comes; the program once took that for the end of its input. To run on the msdos4
+    # engine too once the harness has it.
+    @only_on("freedos", "only the qemu machine's COM1 takes bytes from the host")
+    def test_an_answer_over_the_serial_line_is_waited_for(self):
+        drive = new_drive(self)
+        drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER < AUX", record_errorlevel("run"),
+                   dump_screen("S.BIN")],
+                  steps=[Step(b"n\r", shows=PROMPT, ticks=36)])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        self.assertEqual(drive.screen("S.BIN").rows()[:5],
+                         [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", ""])
+        self.assertEqual(files_in(drive, "DOORS"),
+                         dict(script_bytes(b"C:\\DOORS\\"), **{"RUNGAMES.BAT": OLD}))
+
+
 class Break(unittest.TestCase):
     def breaking_drive(self):
         drive = new_drive(self)

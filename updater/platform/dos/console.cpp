@@ -41,11 +41,25 @@ bool IsDeviceWith(uint16_t info, uint16_t bit) {
   return (info & IsDevice) != 0 && (info & bit) != 0;
 }
 
-// A device other than the console with nothing to send: DOS's NUL gives no byte, while
-// DOSBox's NUL and printer devices give 00h bytes for ever. No answer holds a 00h byte, so
-// from a device it marks the end, as a count of 0 does.
-bool StdinEnds(uint16_t count, uint8_t byte) {
-  return count == 0 || ((StandardInfo(0) & IsDevice) != 0 && byte == 0);
+// IOCTL "get input status": 0FFh when the device has a byte for a read, or is at its end.
+bool InputReady() {
+  DosRegs regs = NearRegs();
+  regs.eax = 0x4406;
+  regs.ebx = 0;
+  CallInterrupt(0x21, regs);
+  return Failed(regs) || static_cast<uint8_t>(regs.eax) != 0;
+}
+
+// One byte by handle, or -1 where DOS says the input ends (a count of 0) or refuses.
+int ReadOneByte() {
+  uint8_t byte = 0;
+  DosRegs regs = NearRegs();
+  regs.eax = 0x3F00;
+  regs.ebx = 0;
+  regs.ecx = 1;
+  regs.edx = NearOffset(&byte);
+  CallInterrupt(0x21, regs);
+  return Failed(regs) || Ax(regs) == 0 ? -1 : byte;
 }
 
 }  // namespace
@@ -97,21 +111,23 @@ void StdoutWrite(const char* bytes, size_t count) {
   }
 }
 
+// From a device, a 00h byte says one of two things. One that the device said it had ready is
+// DOSBox's NUL and printer devices, or FreeDOS's printer, which hand out 00h for ever where
+// DOS's devices end: no answer holds one, so that is the end. One that came after the device
+// said it had nothing is the end of a wait in the driver (MS-DOS's AUX gives one at each BIOS
+// timeout), and a sysop answering over a serial line is waited for.
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.
   if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
-  if (ended) return -1;
-  uint8_t byte = 0;
-  DosRegs regs = NearRegs();
-  regs.eax = 0x3F00;
-  regs.ebx = 0;
-  regs.ecx = 1;
-  regs.edx = NearOffset(&byte);
-  CallInterrupt(0x21, regs);
-  if (Failed(regs) || StdinEnds(Ax(regs), byte)) {
-    ended = true;
-    return -1;
+  bool device = (StandardInfo(0) & IsDevice) != 0;
+  while (!ended) {
+    bool ready = !device || InputReady();
+    int byte = ReadOneByte();
+    if (byte < 0 || (byte == 0 && device && ready)) break;
+    if (byte != 0 || !device) return byte;
+    if (TakeBreak()) return StdinBreak;
   }
-  return byte;
+  ended = true;
+  return StdinEnded;
 }
