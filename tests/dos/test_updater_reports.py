@@ -105,6 +105,24 @@ class ClosingOnTheConsole(unittest.TestCase):
         self.assertEqual(screen.cursor, (6, 1))
 
 
+# MS-DOS 4.00 waits inside function 06h for a printer port that is never ready, for ever; to run
+# on the msdos4 engine too once the harness has it.
+@only_on("freedos", "only FreeDOS has a printer device without a port here (LPT2); DOSBox 0.74 "
+         "takes LPT2 for a file, DOSBox-X's shell runs no program with it redirected")
+class OutputToADevice(unittest.TestCase):
+    def test_a_printer_that_is_never_ready(self):
+        # The report goes to standard error, the console, once standard output has failed.
+        drive = new_drive(self)
+        drive.mkdir("DOORS")
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER < NUL > LPT2",
+                   record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 255})
+        rows = [row for row in drive.screen("S.BIN").rows() if row]
+        self.assertEqual(len(rows), 1, rows)
+        self.assertRegex(rows[0], report_pattern("Device unavailable"))
+        self.assertEqual(files_in(drive, "DOORS"), {})
+
+
 class EndOfInput(unittest.TestCase):
     def check_input_ends(self, drive, runs, timeout=60):
         """`runs`: (folder, where standard input comes from, what of the answer was read). Each

@@ -1,9 +1,12 @@
 // The DOS console for the run: break checking and vectors, console tests, redirected streams.
 #include <cstdint>
 
+#include "handles.h"
 #include "vectors.h"
+#include "fatal_report.h"
 #include "platform/console.h"
 #include "dos_call.h"
+#include "dos_errors.h"
 #include "keyboard.h"
 #include "screen.h"
 
@@ -39,6 +42,41 @@ uint16_t StandardInfo(uint16_t handle) {
 // Bits 0 to 6 of a file's word hold its drive, so each device bit counts only with bit 7.
 bool IsDeviceWith(uint16_t info, uint16_t bit) {
   return (info & IsDevice) != 0 && (info & bit) != 0;
+}
+
+// IOCTL "get output status" until the device on standard output says it is ready, for five
+// seconds at most: a printer port without a printer never is.
+bool OutputReady() {
+  constexpr uint16_t Ticks = 91;
+  uint16_t start = PeekWord(0x40, 0x6C);
+  for (;;) {
+    DosRegs regs = NearRegs();
+    regs.eax = 0x4407;
+    regs.ebx = 1;
+    CallInterrupt(0x21, regs);
+    if (Failed(regs) || static_cast<uint8_t>(regs.eax) != 0) return true;
+    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) >= Ticks) return false;
+  }
+}
+
+// Standard output on a device other than the console is asked whether it is ready and written
+// by handle, so that a failing device comes back through the critical-error handler; function
+// 06h waits for a device for ever (MS-DOS 4.00 with an absent printer). Gives the report's
+// number when the device took not all.
+int DeviceWrite(const char* bytes, size_t count) {
+  constexpr int NotReady = 2;
+  if (!OutputReady()) return ErrorDeviceUnavailable;
+  TakeCriticalError();
+  DosRegs regs = NearRegs();
+  regs.eax = 0x4000;
+  regs.ebx = 1;
+  regs.ecx = static_cast<uint16_t>(count);
+  regs.edx = NearOffset(bytes);
+  CallInterrupt(0x21, regs);
+  int critical = TakeCriticalError();
+  if (critical == NotReady) return ErrorDeviceUnavailable;
+  if (critical >= 0) return FileErrorNumber(CriticalErrorBase + critical, StepWrite);
+  return Failed(regs) || Ax(regs) < count ? ErrorDeviceIo : 0;
 }
 
 // IOCTL "get input status": 0FFh when the device has a byte for a read, or is at its end.
@@ -94,9 +132,18 @@ bool StdinIsConsole() { return IsDeviceWith(StandardInfo(0), ConsoleIn); }
 
 bool StdoutIsConsole() { return IsDeviceWith(StandardInfo(1), ConsoleOut); }
 
-// Direct console output (function 06h), which never checks for Ctrl-C. Its DL of 0FFh means
-// "read a key", so that one byte goes through a handle write instead.
-void StdoutWrite(const char* bytes, size_t count) {
+// To a file, direct console output (function 06h), which never checks for Ctrl-C; its DL of
+// 0FFh means "read a key", so that one byte goes through a handle write instead. Once a device
+// has failed, the rest (the report) goes to standard error.
+NOINLINE void StdoutWrite(const char* bytes, size_t count) {
+  static bool device_failed;
+  if (device_failed) return WriteHandle(2, bytes, static_cast<uint16_t>(count));
+  if ((StandardInfo(1) & IsDevice) != 0) {
+    int error = DeviceWrite(bytes, count);
+    device_failed = error != 0;
+    if (error != 0) RaiseFatalError(error, CALLER);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     DosRegs regs = NearRegs();
     regs.edx = static_cast<uint8_t>(bytes[i]);
