@@ -1,6 +1,8 @@
 """UPDATER.COM's fatal error report and break report under DOSBox: real DOS refusals (no such
-drive, no such directory, bad names, a directory in the way, input that ends), Ctrl-C typed into
-an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors put back."""
+drive, no such directory, bad names, a directory in the way, input that ends, a printer that is
+never ready), an answer over the serial line, Ctrl-C typed into an answer or into a pause, a
+Ctrl-Break from the BIOS, the closing key prompt, the vectors put back, and a damaged BIOS key
+ring."""
 
 import re
 import unittest
