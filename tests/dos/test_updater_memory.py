@@ -145,11 +145,14 @@ class OneParagraphSteps(unittest.TestCase):
         levels = drive.errorlevels()
         self.assertEqual(levels["after"], 62)
         outcomes = [levels["e%d" % n] for n in sizes]
-        self.assertEqual(outcomes[0], 254, outcomes)
+        self.assertEqual(outcomes[:3], [254] * 3, outcomes)
         loaded = next((i for i, level in enumerate(outcomes) if level != 254), None)
-        self.assertIsNotNone(loaded, outcomes)
-        # The first block it is loaded into has no room for the stack: the one line.
-        self.assertEqual(outcomes[loaded], 255, outcomes)
+        if loaded is None:
+            # DOSBox-X loads it only from about 1020 paragraphs (a stack of its own).
+            self.assertEqual(ENGINE, "dosbox-x", outcomes)
+        else:
+            # The first block it is loaded into has no room for the stack: the one line.
+            self.assertEqual(outcomes[loaded], 255, outcomes)
         vectors = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(len(vectors), len(sizes) + 1)
         self.assertEqual(set(vectors), {vectors[0]})
