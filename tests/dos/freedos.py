@@ -78,7 +78,8 @@ class HardDisk:
 class Step:
     """Something the host does during a run, in the order given: once the screen shows `shows`
     (at once when None) and `ticks` more timer ticks have passed on the machine's clock, it gives
-    qemu's human monitor `command`; the reply lands in the drive's `replies`."""
+    qemu's human monitor `command`; the reply lands in the drive's `replies`. A `command` of
+    bytes goes to COM1 instead, as a remote line would send them (its reply is empty)."""
 
     def __init__(self, command, shows=None, ticks=0):
         self.command = command
@@ -147,7 +148,8 @@ class Machine:
                 "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
                 "-device", "virtio-blk-pci,drive=c,iothread=disk"] + extra + [
                 "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
-                "-serial", "null", "-serial", "unix:" + self.socket_path("com2.sock"),
+                "-serial", "unix:" + self.socket_path("com1.sock"),
+                "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]
 
     def run(self, batch, timeout, steps):
@@ -158,7 +160,8 @@ class Machine:
         hard_disk.make_disk(disk, self.folder)
         for number, extra in enumerate(self.disks):
             hard_disk.make_disk(self.disk_path(number), extra.folder, extra.attributes)
-        servers = [listening_socket(self.socket_path(name)) for name in ("qmp.sock", "com2.sock")]
+        servers = [listening_socket(self.socket_path(name))
+                   for name in ("qmp.sock", "com2.sock", "com1.sock")]
         log_path = os.path.join(self.work, "qemu.log")
         started = time.monotonic()
         with open(log_path, "wb") as log:
@@ -191,6 +194,7 @@ class Machine:
         """Serves the machine's requests and the steps until qemu ends."""
         monitor = Monitor(accept(servers[0], process), os.path.join(self.work, "memory.bin"))
         channel = accept(servers[1], process)
+        self.com1 = accept(servers[2], process)
         request = b""
         next_look = time.monotonic() + QUESTION_SECONDS
         try:
@@ -219,6 +223,7 @@ class Machine:
         finally:
             monitor.close()
             channel.close()
+            self.com1.close()
         if steps:
             raise MachineError("the run ended before this step could be taken: %r" % steps[0])
 
@@ -230,7 +235,11 @@ class Machine:
             step.mark = monitor.ticks()
         if (monitor.ticks() - step.mark) & 0xFFFF < step.ticks:
             return
-        self.replies.append(monitor.human(step.command))
+        if isinstance(step.command, bytes):
+            self.com1.sendall(step.command)
+            self.replies.append("")
+        else:
+            self.replies.append(monitor.human(step.command))
         steps.pop(0)
 
     def disk_request(self, monitor, line):

@@ -8,7 +8,7 @@ the RUNGAMES.BAT written there run by the shell with the stand-ins from the imag
 import re
 import unittest
 
-from dosbox import dump_screen, record_errorlevel, skip_on, stuff_keys
+from dosbox import dump_screen, only_on, record_errorlevel, skip_on, stuff_keys
 from floppy import DISK_LETTER, UNMOUNT, FloppyImage, mount_line
 from test_updater_rungames import DOOR_RUNS, GAMES, standin_log
 from test_updater_scripts import ANNOUNCEMENT, SCRIPT_NAMES, new_drive, script_bytes
@@ -156,6 +156,30 @@ class NoDisk(unittest.TestCase):
         before_run, after_run = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(before_run, after_run)
         self.assertEqual(drive.read("AFTER.TXT"), b"still here\r\n")
+
+
+@only_on("freedos", "the DOSBox engines write an image without the BIOS, so FAILDISK's int 13h "
+         "hook never sees their writes")
+class FailingWrites(unittest.TestCase):
+    def test_a_command_that_fails_is_a_device_io_error(self):
+        # The BIOS answers every write to B: with status 01h ("bad command"); DOS passes it on as
+        # a critical error, "unknown command", on a drive that exists.
+        drive = disk_drive(self)
+        drive.install("FAILDISK")
+        image = doors_image(drive)
+        before = image.image_bytes()
+        drive.run([mount_line(image.name), "FAILDISK 1 1", record_errorlevel("hook"),
+                   "SET DROMIKA=" + DOORS, "UPDATER %s > BAD.OUT" % NO_ANSWERS,
+                   record_errorlevel("bad"), "VECTORS V.TXT", "CLS", "UPDATER " + NO_ANSWERS,
+                   record_errorlevel("con"), dump_screen("S.BIN"), "VECTORS V.TXT", UNMOUNT])
+        self.assertEqual(drive.errorlevels(), {"hook": 0, "bad": 255, "con": 255})
+        self.assertRegex(drive.read("BAD.OUT").decode("ascii"), report_pattern("Device I/O error"))
+        screen = drive.screen("S.BIN")
+        self.assertEqual(screen.rows()[:2], [ANNOUNCEMENT, ""])
+        self.assertRegex(screen.row(3), console_report("Device I/O error"))
+        before_run, after_run = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(before_run, after_run)
+        self.assertEqual(image.image_bytes(), before)
 
 
 class Replacing(unittest.TestCase):

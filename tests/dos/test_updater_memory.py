@@ -120,5 +120,49 @@ class EverySize(unittest.TestCase):
         self.assertTrue(vectors[0].endswith("BREAK=ON"), vectors[0])
 
 
+class OneParagraphSteps(unittest.TestCase):
+    """UPDATER.COM through EATMEM's EXEC in blocks one paragraph apart, from below what its file
+    and PSP take (the environment comes out of the block too) up to the first block DOS loads it
+    into. Each smaller block is refused (exit code 254) and leaves the chain of memory blocks
+    whole: FreeDOS once loaded a .COM into a block one paragraph short and wrote its last bytes
+    over the next block's header, then halted. DOS still runs QUITNO afterwards."""
+
+    # Past the file and the PSP: room for an environment of up to 40 paragraphs.
+    STEPS = 48
+
+    def test_a_block_too_small_is_refused_cleanly(self):
+        drive = new_drive(self)
+        for tool in ("EATMEM", "QUITNO"):
+            drive.install(tool)
+        drive.mkdir("DOORS")
+        needed = math.ceil((256 + os.path.getsize(program_path("UPDATER"))) / 16)
+        sizes = range(needed - 2, needed - 2 + self.STEPS)
+        lines = ["SET DROMIKA=C:\\DOORS\\", "VECTORS V.TXT"]
+        for n in sizes:
+            lines += ["EATMEM %d UPDATER.COM < NUL" % n, record_errorlevel("e%d" % n),
+                      "VECTORS V.TXT"]
+        drive.run(lines + ["QUITNO 62", record_errorlevel("after")], timeout=180)
+        levels = drive.errorlevels()
+        self.assertEqual(levels["after"], 62)
+        outcomes = [levels["e%d" % n] for n in sizes]
+        self.assertEqual(outcomes[:3], [254] * 3, outcomes)
+        loaded = next((i for i, level in enumerate(outcomes) if level != 254), None)
+        if loaded is None:
+            # DOSBox-X loads it only from about 1020 paragraphs (a stack of its own).
+            self.assertEqual(ENGINE, "dosbox-x", outcomes)
+        else:
+            # The first block it is loaded into has no room for the stack: the one line.
+            self.assertEqual(outcomes[loaded], 255, outcomes)
+        vectors = drive.read("V.TXT").decode().splitlines()
+        self.assertEqual(len(vectors), len(sizes) + 1)
+        self.assertEqual(set(vectors), {vectors[0]})
+
+    def test_both_files_end_on_a_paragraph(self):
+        # QUITNO.COM is small enough for a hole below EATMEM's block, so its steps say nothing
+        # about the block it gets; the size it hands the loader is what avoids the overwrite.
+        for program in ("UPDATER", "QUITNO"):
+            self.assertEqual(os.path.getsize(program_path(program)) % 16, 0, program)
+
+
 if __name__ == "__main__":
     unittest.main()

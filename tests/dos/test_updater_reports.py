@@ -1,6 +1,8 @@
 """UPDATER.COM's fatal error report and break report under DOSBox: real DOS refusals (no such
-drive, no such directory, bad names, a directory in the way, input that ends), Ctrl-C typed into
-an answer, a Ctrl-Break from the BIOS, the closing key prompt, and the vectors put back."""
+drive, no such directory, bad names, a directory in the way, input that ends, a printer that is
+never ready), an answer over the serial line, Ctrl-C typed into an answer or into a pause, a
+Ctrl-Break from the BIOS, the closing key prompt, the vectors put back, and a damaged BIOS key
+ring."""
 
 import re
 import unittest
@@ -105,6 +107,24 @@ class ClosingOnTheConsole(unittest.TestCase):
         self.assertEqual(screen.cursor, (6, 1))
 
 
+# MS-DOS 4.00 waits inside function 06h for a printer port that is never ready, for ever; to run
+# on the msdos4 engine too once the harness has it.
+@only_on("freedos", "only FreeDOS has a printer device without a port here (LPT2); DOSBox 0.74 "
+         "takes LPT2 for a file, DOSBox-X's shell runs no program with it redirected")
+class OutputToADevice(unittest.TestCase):
+    def test_a_printer_that_is_never_ready(self):
+        # The report goes to standard error, the console, once standard output has failed.
+        drive = new_drive(self)
+        drive.mkdir("DOORS")
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER < NUL > LPT2",
+                   record_errorlevel("run"), dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 255})
+        rows = [row for row in drive.screen("S.BIN").rows() if row]
+        self.assertEqual(len(rows), 1, rows)
+        self.assertRegex(rows[0], report_pattern("Device unavailable"))
+        self.assertEqual(files_in(drive, "DOORS"), {})
+
+
 class EndOfInput(unittest.TestCase):
     def check_input_ends(self, drive, runs, timeout=60):
         """`runs`: (folder, where standard input comes from, what of the answer was read). Each
@@ -151,6 +171,23 @@ class EndOfInput(unittest.TestCase):
     @skip_on("freedos", "FreeDOS's AUX waits for a byte from COM1, and nothing is attached there")
     def test_serial_device_ends(self):
         self.check_device_ends("AUX")
+
+
+    # MS-DOS 4.00's AUX hands out a 00h byte at each BIOS timeout of COM1 (about 0.6 s) while
+    # nothing comes; the program once took that for the end of its input. To run on the msdos4
+    # engine too once the harness has it.
+    @only_on("freedos", "only the qemu machine's COM1 takes bytes from the host")
+    def test_an_answer_over_the_serial_line_is_waited_for(self):
+        drive = new_drive(self)
+        drive.write("DOORS\\RUNGAMES.BAT", OLD)
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER < AUX", record_errorlevel("run"),
+                   dump_screen("S.BIN")],
+                  steps=[Step(b"n\r", shows=PROMPT, ticks=36)])
+        self.assertEqual(drive.errorlevels(), {"run": 0})
+        self.assertEqual(drive.screen("S.BIN").rows()[:5],
+                         [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", ""])
+        self.assertEqual(files_in(drive, "DOORS"),
+                         dict(script_bytes(b"C:\\DOORS\\"), **{"RUNGAMES.BAT": OLD}))
 
 
 class Break(unittest.TestCase):
@@ -208,6 +245,50 @@ class Break(unittest.TestCase):
         self.assertEqual(drive.screen("S.BIN").rows(), [ANNOUNCEMENT] + [""] * 24)
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
+
+
+class DamagedKeyRing(unittest.TestCase):
+    """At its end UPDATER.COM takes the Ctrl-Break keys out of the BIOS keyboard buffer, a ring
+    that four words of the BIOS data area describe (head 40:1A, tail 40:1C, bounds 40:80 and
+    40:82). KEYRING runs it with those words damaged: a head or tail that is odd or lies outside
+    the ring once made that walk, with interrupts off, go round for ever, or write over the BIOS
+    data beside the ring. The program ends as usual and leaves a ring it cannot trust as it was;
+    KEYRING says what it left and puts the words back."""
+
+    # id, head, tail, start, end.
+    CASES = [
+        ("empty", 0x1E, 0x1E, 0x1E, 0x3E),
+        ("oddtail", 0x1E, 0x21, 0x1E, 0x3E),
+        ("pastend", 0x1E, 0x50, 0x1E, 0x3E),
+        ("below", 0x10, 0x1E, 0x1E, 0x3E),
+        ("oddhead", 0x1F, 0x1E, 0x1E, 0x3E),
+        ("oddbound", 0x20, 0x23, 0x1F, 0x3F),
+    ]
+
+    def test_damaged_pointers_left_alone(self):
+        drive = new_drive(self)
+        drive.install("KEYRING")
+        drive.install("BRKSET")
+        # With BREAK on, FreeDOS reads the keyboard at every DOS call, and its own reads of
+        # such a ring never end either; with it off only console calls do, and none comes
+        # before KEYRING puts the words back.
+        lines = ["BRKSET OFF"]
+        for case_id, *words in self.CASES:
+            drive.mkdir(case_id)
+            lines += ["SET DROMIKA=C:\\%s\\" % case_id,
+                      "KEYRING %s UPDATER.COM < NUL > %s.OUT"
+                      % (" ".join("%X" % word for word in words), case_id),
+                      record_errorlevel(case_id)]
+        drive.run(lines)
+        levels = drive.errorlevels()
+        for case_id, *words in self.CASES:
+            with self.subTest(case_id):
+                self.assertEqual(levels[case_id], 0)
+                self.assertEqual(drive.read(case_id + ".OUT").decode("ascii"),
+                                 "%s\r\n%s\r\n" % (ANNOUNCEMENT,
+                                                     " ".join("%04X" % word for word in words)))
+                self.assertEqual(files_in(drive, case_id), script_bytes(
+                    b"C:\\%s\\" % case_id.encode()))
 
 
 def word_read(reply):
@@ -301,12 +382,57 @@ class BreakStaysInTheProgram(unittest.TestCase):
             with self.subTest(case_id):
                 self.run_case(setting, question, keys)
 
+    # id, DROMIKA, the text the pause follows, the last row the program leaves. No question
+    # follows either pause, so nothing takes the Ctrl-C from the buffer; DOS would act on it
+    # after the program ("^C", "Terminate batch file?", errorlevel 3).
+    PAUSES = [
+        ("report", "", "** FATAL ERROR **", "DROMIKA directory information not found in "
+         "environmnet."),
+        ("announce", "C:\\DOORS\\", "Creating RUNGAMES", ANNOUNCEMENT),
+    ]
+
+    def test_ctrl_c_in_a_pause_without_a_question(self):
+        for case_id, dromika, shown, last in self.PAUSES:
+            for setting in ("ON", "OFF"):
+                with self.subTest(case_id, setting=setting):
+                    drive = new_drive(self)
+                    drive.install("QUITNO")
+                    drive.install("BRKSET")
+                    drive.mkdir("DOORS")
+                    drive.run(["SET DROMIKA=" + dromika, "BRKSET " + setting, "CLS",
+                               stuff_keys("\\v%s;\\w9;\\cC" % shown), "UPDATER",
+                               record_errorlevel("run"), "QUITNO 6 2", "QUITNO 7",
+                               record_errorlevel("next"), dump_screen("S.BIN")])
+                    self.assertEqual(drive.errorlevels(), {"run": 0, "next": 7})
+                    rows = [row for row in drive.screen("S.BIN").rows() if row]
+                    self.assertEqual(rows[-2:], [last, "Error in input"])
+
     @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard(self):
         for setting in ("ON", "OFF"):
             for question in (False, True):
                 with self.subTest(setting=setting, question=question):
                     self.run_case(setting, question, steps=self.keyboard_steps(question))
+
+    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    def test_ctrl_break_through_the_keyboard_in_the_report_pause(self):
+        # Ctrl going down ends the 5-second pause, and with it the program; the Break comes
+        # while Ctrl is still held (qemu holds the keys 100 ms), and must not reach DOS.
+        for setting in ("ON", "OFF"):
+            with self.subTest(setting=setting):
+                drive = new_drive(self)
+                drive.install("QUITNO")
+                drive.install("BRKSET")
+                drive.run(["SET DROMIKA=", "BRKSET " + setting, "CLS", "VECTORS V.TXT", "UPDATER",
+                           record_errorlevel("run"), "VECTORS V.TXT", "QUITNO 6 2", "QUITNO 7",
+                           record_errorlevel("next"), dump_screen("S.BIN")],
+                          steps=[Step("sendkey ctrl-pause", shows="** FATAL ERROR **", ticks=9),
+                                 Step("xp /1hx 0x46c", shows="Error in input")])
+                self.assertEqual(drive.errorlevels(), {"run": 0, "next": 7})
+                rows = [row for row in drive.screen("S.BIN").rows() if row]
+                self.assertEqual(rows[-2:], [self.PAUSES[0][3], "Error in input"])
+                before, after = drive.read("V.TXT").decode().splitlines()
+                self.assertEqual(before, after)
 
     def keyboard_steps(self, question):
         if not question:

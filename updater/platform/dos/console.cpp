@@ -1,9 +1,12 @@
 // The DOS console for the run: break checking and vectors, console tests, redirected streams.
 #include <cstdint>
 
+#include "handles.h"
 #include "vectors.h"
+#include "fatal_report.h"
 #include "platform/console.h"
 #include "dos_call.h"
+#include "dos_errors.h"
 #include "keyboard.h"
 #include "screen.h"
 
@@ -41,11 +44,60 @@ bool IsDeviceWith(uint16_t info, uint16_t bit) {
   return (info & IsDevice) != 0 && (info & bit) != 0;
 }
 
-// A device other than the console with nothing to send: DOS's NUL gives no byte, while
-// DOSBox's NUL and printer devices give 00h bytes for ever. No answer holds a 00h byte, so
-// from a device it marks the end, as a count of 0 does.
-bool StdinEnds(uint16_t count, uint8_t byte) {
-  return count == 0 || ((StandardInfo(0) & IsDevice) != 0 && byte == 0);
+// IOCTL "get output status" until the device on standard output says it is ready, for five
+// seconds at most: a printer port without a printer never is.
+bool OutputReady() {
+  constexpr uint16_t Ticks = 91;
+  uint16_t start = PeekWord(0x40, 0x6C);
+  for (;;) {
+    DosRegs regs = NearRegs();
+    regs.eax = 0x4407;
+    regs.ebx = 1;
+    CallInterrupt(0x21, regs);
+    if (Failed(regs) || static_cast<uint8_t>(regs.eax) != 0) return true;
+    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) >= Ticks) return false;
+  }
+}
+
+// Standard output on a device other than the console is asked whether it is ready and written
+// by handle, so that a failing device comes back through the critical-error handler; function
+// 06h waits for a device for ever (MS-DOS 4.00 with an absent printer). Gives the report's
+// number when the device took not all.
+int DeviceWrite(const char* bytes, size_t count) {
+  constexpr int NotReady = 2;
+  if (!OutputReady()) return ErrorDeviceUnavailable;
+  TakeCriticalError();
+  DosRegs regs = NearRegs();
+  regs.eax = 0x4000;
+  regs.ebx = 1;
+  regs.ecx = static_cast<uint16_t>(count);
+  regs.edx = NearOffset(bytes);
+  CallInterrupt(0x21, regs);
+  int critical = TakeCriticalError();
+  if (critical == NotReady) return ErrorDeviceUnavailable;
+  if (critical >= 0) return FileErrorNumber(CriticalErrorBase + critical, StepWrite);
+  return Failed(regs) || Ax(regs) < count ? ErrorDeviceIo : 0;
+}
+
+// IOCTL "get input status": 0FFh when the device has a byte for a read, or is at its end.
+bool InputReady() {
+  DosRegs regs = NearRegs();
+  regs.eax = 0x4406;
+  regs.ebx = 0;
+  CallInterrupt(0x21, regs);
+  return Failed(regs) || static_cast<uint8_t>(regs.eax) != 0;
+}
+
+// One byte by handle, or -1 where DOS says the input ends (a count of 0) or refuses.
+int ReadOneByte() {
+  uint8_t byte = 0;
+  DosRegs regs = NearRegs();
+  regs.eax = 0x3F00;
+  regs.ebx = 0;
+  regs.ecx = 1;
+  regs.edx = NearOffset(&byte);
+  CallInterrupt(0x21, regs);
+  return Failed(regs) || Ax(regs) == 0 ? -1 : byte;
 }
 
 }  // namespace
@@ -65,6 +117,7 @@ void ConsoleStart() {
 void ConsoleFinish() {
   if (!started) return;
   started = false;
+  AwaitCtrlUp();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
   // break that the program has dealt with would stop the batch that runs it.
@@ -79,9 +132,18 @@ bool StdinIsConsole() { return IsDeviceWith(StandardInfo(0), ConsoleIn); }
 
 bool StdoutIsConsole() { return IsDeviceWith(StandardInfo(1), ConsoleOut); }
 
-// Direct console output (function 06h), which never checks for Ctrl-C. Its DL of 0FFh means
-// "read a key", so that one byte goes through a handle write instead.
-void StdoutWrite(const char* bytes, size_t count) {
+// To a file, direct console output (function 06h), which never checks for Ctrl-C; its DL of
+// 0FFh means "read a key", so that one byte goes through a handle write instead. Once a device
+// has failed, the rest (the report) goes to standard error.
+NOINLINE void StdoutWrite(const char* bytes, size_t count) {
+  static bool device_failed;
+  if (device_failed) return WriteHandle(2, bytes, static_cast<uint16_t>(count));
+  if ((StandardInfo(1) & IsDevice) != 0) {
+    int error = DeviceWrite(bytes, count);
+    device_failed = error != 0;
+    if (error != 0) RaiseFatalError(error, CALLER);
+    return;
+  }
   for (size_t i = 0; i < count; ++i) {
     DosRegs regs = NearRegs();
     regs.edx = static_cast<uint8_t>(bytes[i]);
@@ -96,21 +158,23 @@ void StdoutWrite(const char* bytes, size_t count) {
   }
 }
 
+// From a device, a 00h byte says one of two things. One that the device said it had ready is
+// DOSBox's NUL and printer devices, or FreeDOS's printer, which hand out 00h for ever where
+// DOS's devices end: no answer holds one, so that is the end. One that came after the device
+// said it had nothing is the end of a wait in the driver (MS-DOS's AUX gives one at each BIOS
+// timeout), and a sysop answering over a serial line is waited for.
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.
   if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
-  if (ended) return -1;
-  uint8_t byte = 0;
-  DosRegs regs = NearRegs();
-  regs.eax = 0x3F00;
-  regs.ebx = 0;
-  regs.ecx = 1;
-  regs.edx = NearOffset(&byte);
-  CallInterrupt(0x21, regs);
-  if (Failed(regs) || StdinEnds(Ax(regs), byte)) {
-    ended = true;
-    return -1;
+  bool device = (StandardInfo(0) & IsDevice) != 0;
+  while (!ended) {
+    bool ready = !device || InputReady();
+    int byte = ReadOneByte();
+    if (byte < 0 || (byte == 0 && device && ready)) break;
+    if (byte != 0 || !device) return byte;
+    if (TakeBreak()) return StdinBreak;
   }
-  return byte;
+  ended = true;
+  return StdinEnded;
 }

@@ -16,7 +16,8 @@ const ErrorMapping DeviceErrors[] = {
     {15, ErrorDeviceUnavailable},                                // invalid drive
     {19, ErrorPermissionDenied},                                 // write-protected
     {20, ErrorDeviceUnavailable},                                // unknown unit
-    {21, ErrorDiskNotReady},      {22, ErrorDeviceUnavailable},  // unknown command
+    {21, ErrorDiskNotReady},                                     // not ready
+    {22, ErrorDeviceIo},  // unknown command: a known drive whose command failed
     {23, ErrorDeviceIo},                                         // CRC error
     {24, ErrorDeviceIo},                                         // bad request length
     {25, ErrorDeviceIo},                                         // seek error

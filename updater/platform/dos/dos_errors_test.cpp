@@ -49,7 +49,8 @@ const Case Cases[] = {
     {"write-protect", 19, StepWrite, ErrorPermissionDenied},
     {"write-unit", 20, StepWrite, ErrorDeviceUnavailable},
     {"write-not-ready", 21, StepWrite, ErrorDiskNotReady},
-    {"write-command", 22, StepWrite, ErrorDeviceUnavailable},
+    {"write-command", 22, StepWrite, ErrorDeviceIo},
+    {"find-command", 22, StepFind, ErrorDeviceIo},
     {"write-crc", 23, StepWrite, ErrorDeviceIo},
     {"write-seek", 25, StepWrite, ErrorDeviceIo},
     {"write-media", 26, StepWrite, ErrorDiskMedia},
@@ -71,7 +72,7 @@ TEST(DosErrors, EachCodeGivesItsNumber) {
 // A critical error answered "fail" arrives as 19 plus its number: 0 write-protect ... 0Ch general.
 TEST(DosErrors, CriticalErrorsCountFromTheirBase) {
   const int expected[] = {ErrorPermissionDenied,  ErrorDeviceUnavailable, ErrorDiskNotReady,
-                          ErrorDeviceUnavailable, ErrorDeviceIo,          ErrorDeviceIo,
+                          ErrorDeviceIo,          ErrorDeviceIo,          ErrorDeviceIo,
                           ErrorDeviceIo,          ErrorDiskMedia,         ErrorDeviceIo,
                           ErrorDeviceIo,          ErrorDeviceFault,       ErrorDeviceIo,
                           ErrorDeviceIo};

@@ -80,23 +80,61 @@ void GiveUpTimeSlice() {
   CallInterrupt(0x28, regs);
 }
 
-// Takes the 0000h words (Ctrl-Break) out of the ring buffer, the other keys kept in order.
-// Interrupts are off, so that the BIOS cannot add a key meanwhile.
-void DropBreakKeys() {
+// The keyboard buffer is a ring of words between two bounds.
+struct KeyRing {
+  uint16_t start, end;
+};
+
+KeyRing BiosKeyRing() {
   uint16_t start = PeekWord(BiosData, BufferStart), end = PeekWord(BiosData, BufferEnd);
   if (start == 0 || end <= start) start = ClassicStart, end = ClassicEnd;
-  auto next = [&](uint16_t at) { return static_cast<uint16_t>(at + 2 >= end ? start : at + 2); };
-  uint16_t kept = PeekWord(BiosData, BufferHead), tail = PeekWord(BiosData, BufferTail);
-  for (uint16_t at = kept; at != tail; at = next(at)) {
+  return KeyRing{start, end};
+}
+
+// A head or tail that a walk from the other one can meet: even and inside the ring.
+bool Holds(KeyRing ring, uint16_t at) {
+  return ((ring.start | ring.end | at) & 1) == 0 && at >= ring.start && at < ring.end;
+}
+
+uint16_t Next(KeyRing ring, uint16_t at) {
+  return static_cast<uint16_t>(at + 2 >= ring.end ? ring.start : at + 2);
+}
+
+// The keys DOS acts on as a break once the program has ended: Ctrl-Break's 0000h, and a Ctrl-C
+// (character 03h) that no question took, as when a pause that it ended has none after it.
+bool IsBreakKey(uint16_t key) { return key == 0 || static_cast<uint8_t>(key) == 0x03; }
+
+// Takes the break keys out of the ring, the other keys kept in order.
+// Interrupts are off, so that the BIOS cannot add a key meanwhile. A ring that the BIOS data
+// cannot describe is left as it is: a walk of it might never end, or write over that data.
+void DropBreakKeys() {
+  KeyRing ring = BiosKeyRing();
+  uint16_t head = PeekWord(BiosData, BufferHead), tail = PeekWord(BiosData, BufferTail);
+  if (!Holds(ring, head) || !Holds(ring, tail)) return;
+  uint16_t kept = head;
+  unsigned left = (ring.end - ring.start) / 2u;
+  for (uint16_t at = head; at != tail && left > 0; at = Next(ring, at), --left) {
     uint16_t key = PeekWord(BiosData, at);
-    if (key == 0) continue;
+    if (IsBreakKey(key)) continue;
     PokeWord(BiosData, kept, key);
-    kept = next(kept);
+    kept = Next(ring, kept);
   }
   PokeWord(BiosData, BufferTail, kept);
 }
 
 }  // namespace
+
+// A Ctrl-Break's Ctrl alone may end a pause and with it the run; its Break follows while Ctrl is
+// still held, and must come to the program's vector rather than DOS's. Never more than a second.
+void AwaitCtrlUp() {
+  constexpr uint8_t CtrlHeld = 0x04;
+  unsigned passed = 0;
+  uint16_t last = PeekWord(BiosData, TickCount);
+  while ((PeekByte(BiosData, ShiftFlags) & CtrlHeld) != 0 && passed < 18) {
+    passed += TicksSince(last);
+    GiveUpTimeSlice();
+  }
+}
 
 void ForgetCtrlBreak() {
   asm volatile("cli" ::: "memory");
