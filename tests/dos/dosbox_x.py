@@ -42,8 +42,9 @@ class BootTally:
 
     def report(self):
         if self.boots:
-            print("DOSBox-X: %d boots, %d trapped%s" % (self.boots, len(self.traps), "".join(
-                "\n  " + trap for trap in self.traps)), file=sys.stderr)
+            print("DOSBox-X boots: %d, of which trapped: %d%s"
+                  % (self.boots, len(self.traps), "".join("\n  " + t for t in self.traps)),
+                  file=sys.stderr)
 
 
 BOOTS = BootTally()
