@@ -15,10 +15,13 @@ through the real keyboard controller and reads of memory through qemu's monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
 in the drive. DOSBox-X now and then traps (a WebAssembly RuntimeError: "unreachable", or "null
-function or function signature mismatch" after a program wrote to a redirected file) and dies;
-such a run is repeated from the same files, at most twice, and says so on standard error. A
-test's assertions are never repeated. Set DOSBOX_KEEP=1 to keep the drive directories of a run
-(and FreeDOS's disk images) for a look afterwards.
+function or function signature mismatch" as a program whose output went to a file ends) and
+dies. Every trap is counted and printed on standard error with the boot's number; the boot is
+booted again from the same files (a trap writes nothing back), and is counted again. A module
+(one process) fails as soon as a second of its boots traps, and says at its end how many boots
+it made and how many trapped (dosbox_x.py). A test's assertions are never repeated. Set
+DOSBOX_KEEP=1 to keep the drive directories of a run (and FreeDOS's disk images) for a look
+afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
@@ -32,7 +35,6 @@ POWEROFF and HOSTDISK serve the FreeDOS machine.
 import concurrent.futures
 import functools
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -41,25 +43,16 @@ import tempfile
 import time
 import unittest
 
+import dosbox_x
 import freedos
 from dos_programs import DOS_BIN, HERE, TOOLS, program_path  # noqa: F401 (for the tests)
 from dos_screen import Screen
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
-NODE = os.environ.get("NODE", "node")
-DOSBOX_X_RUNNER = os.path.join(HERE, "dosbox_x_run.js")
 ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
 ENGINES = ("dosbox", "dosbox-x", "freedos")
 if ENGINE not in ENGINES:
     raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
-# The engine compiled whole by TurboFan before it starts: with Node's Liftoff code, or with
-# TurboFan compiling each function when first called, the engine traps now and then (at once,
-# for the latter), and far more often on busy processors. It costs about 4 s a boot.
-NODE_FLAGS = ["--no-liftoff", "--no-wasm-lazy-compilation"]
-# dosbox_x_run.js's exit status for a trap of the engine, and the runs a trap may take in all.
-TRAP_STATUS = 3
-TRIES = 3
-
 CONFIG = """\
 [sdl]
 output=surface
@@ -317,7 +310,7 @@ class DosDrive:
     def run(self, lines, timeout=60, batch="RUN.BAT", steps=(), cpu=None, disks=()):
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
-        fails. `seconds` is then the wall time of the run (of its last try on DOSBox-X).
+        fails. `seconds` is then the wall time of the run (of its last boot on DOSBox-X).
         `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
         `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
         386) is the `cputype` of its [cpu] section, such as "8086" or "286". `disks` (FreeDOS
@@ -352,24 +345,7 @@ class DosDrive:
         return self.log
 
     def run_dosbox_x(self, batch, timeout, cpu):
-        # A trap writes nothing back, so the next try starts from the same files.
-        command = [NODE, *NODE_FLAGS, DOSBOX_X_RUNNER, self.path, batch] + ([cpu] if cpu else [])
-        for attempt in range(1, TRIES + 1):
-            status = self.timed_run(command, dict(os.environ, DOSBOX_X_IDLE=program_path("IDLE")),
-                                    timeout)
-            if status != TRAP_STATUS:
-                break
-            trap = re.search(r"RuntimeError: [\w ]+", self.log)
-            print("DOSBox-X trapped (%s) on try %d of %d%s"
-                  % (trap.group(0) if trap else "RuntimeError", attempt, TRIES,
-                     "; running it again from the same files" if attempt < TRIES else ""),
-                  file=sys.stderr)
-        else:
-            raise DosboxError("DOSBox-X trapped on all %d tries; the last said:\n%s"
-                              % (TRIES, self.log))
-        if status != 0:
-            raise DosboxError("the DOSBox-X run failed (exit status %d):\n%s"
-                              % (status, self.log))
+        dosbox_x.run(self, batch, timeout, cpu, DosboxError)
         return self.log
 
     def timed_run(self, command, env, timeout):

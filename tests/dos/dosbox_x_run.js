@@ -6,10 +6,6 @@
 // CPUTYPE, when given, is the [cpu] section's cputype (8086, 286, ...); the default is the
 // engine's own.
 //
-// The engine traps far more often (nearly always, when a program then writes to a redirected file)
-// once a program has given up its time slice through int 2Fh AX=1680h, which the engine answers
-// itself. So the IDLE tool named by DOSBOX_X_IDLE goes in as HARNESS\IDLE.COM (left out of
-// what is written back) and stays resident answering those calls before the batch runs.
 // Every file below DRIVE_DIRECTORY goes into the emulator's file system, whose current
 // directory is mounted as C:. Empty directories cannot travel that way, so the autoexec makes
 // them with MD (their names must be 8.3 names), then runs `COMMAND /C BATCH` and echoes a token
@@ -36,7 +32,6 @@ emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
 
 const TRAP_STATUS = 3;
 const ENGINE_FOLDER = ".jsdos";
-const HARNESS_FOLDER = "HARNESS";
 
 // The files of a host tree as bundle entries, and the directories with no file anywhere below
 // them, parents first; says whether the tree holds a file.
@@ -73,7 +68,7 @@ function config(makeDirectories, batch, token, cputype) {
   return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=max",
     ...(cputype ? ["cputype=" + cputype] : []), "[mixer]", "nosound=true", "[speaker]",
     "pcspeaker=false", "[autoexec]", "@echo off",
-    "mount c .", "c:", ...makeDirectories, HARNESS_FOLDER + "\\IDLE answer",
+    "mount c .", "c:", ...makeDirectories,
     "COMMAND /C " + batch, "echo " + token, ""].join("\n");
 }
 
@@ -85,7 +80,7 @@ function writeBack(FS, root) {
   const copy = (relative) => {
     for (const name of FS.readdir(relative)) {
       if (name === "." || name === ".." ||
-          (relative === "." && (name === ENGINE_FOLDER || name === HARNESS_FOLDER))) {
+          (relative === "." && name === ENGINE_FOLDER)) {
         continue;
       }
       const inner = relative + "/" + name;
@@ -114,8 +109,6 @@ async function main() {
   const files = [];
   const emptyDirectories = [];
   readTree(root, "", files, emptyDirectories);
-  const idle = new Uint8Array(fs.readFileSync(process.env.DOSBOX_X_IDLE));
-  files.push({ path: HARNESS_FOLDER + "/IDLE.COM", contents: idle });
   const token = "END-OF-RUN-" + crypto.randomBytes(8).toString("hex");
   const ci = await emulators.dosboxXNode(
     [config(emptyDirectories.map(makeDirectoryLine), batch, token, cputype), ...files]);

@@ -52,8 +52,9 @@ def updater_run(image_name, tag, dromika=DOORS, read_only=False, answers=NO_ANSW
             "UPDATER %s > %s.OUT" % (answers, tag), record_errorlevel(tag), UNMOUNT]
 
 
-@skip_on("dosbox", "0.74 fills an image wrongly: with no cluster free it still writes whole "
-         "scripts and reports no full disk")
+@skip_on("dosbox", "0.74 fills an image wrongly: with no cluster free it answers that all bytes "
+         "were written while it stores none, so the scripts are empty files and no full disk "
+         "is reported")
 class DiskFull(unittest.TestCase):
     # id, sectors per cluster, clusters left free, scripts written whole, bytes that the failing
     # one keeps. Each script takes one cluster of two sectors; RUNGAMES.BAT (677 bytes) reaches

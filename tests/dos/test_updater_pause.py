@@ -5,7 +5,7 @@ pause or a question waits, every pass gives the time slice back."""
 import re
 import unittest
 
-from dosbox import ENGINE, dump_screen, record_errorlevel, stuff_keys
+from dosbox import ENGINE, dump_screen, only_on, record_errorlevel, stuff_keys
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -93,21 +93,22 @@ class PauseEndsOnAKey(unittest.TestCase):
 class IdleWhileWaiting(unittest.TestCase):
     """IDLE counts int 2Fh AX=1680h and int 28h while UPDATER.COM waits: in the 2-s pause with
     no question after it, and at a question that waits 2 s after a pause that a Shift tap ends
-    at once. Either wait lasts more than 36 ticks, and each pass makes the call."""
+    at once. Either wait lasts more than 36 ticks, and each pass makes a call: 1680h where a
+    multitasker says it is there (IDLE's `windows`: Windows's enhanced mode through int 2Fh
+    AX=1600h), and int 28h where none does or 1680h goes unanswered."""
 
-    # On DOSBox-X the harness's own resident IDLE answers AX=1680h (the engine answers it too,
-    # but then traps), so what IDLE passes on never comes back unanswered there; DOSBox 0.74
-    # and FreeDOS leave AL at 80h.
-    ENGINE_ANSWERS = ENGINE == "dosbox-x"
     TICKS = 36
 
-    # id, IDLE's mode, a question, the keys.
+    # id, IDLE's mode, a question, the keys. None of the engines announces a multitasker.
     CASES = [
-        ("answer-pause", "answer", False, None),
-        ("answer-question", "answer", True, "\\w2;\\S\\w40;n\\r"),
-        ("pass-pause", "pass", False, None),
-        ("pass-question", "pass", True, "\\w2;\\S\\w40;n\\r"),
+        ("alone-pause", "answer", False, None),
+        ("alone-question", "pass", True, "\\w2;\\S\\w40;n\\r"),
+        ("windows-pause", "answer windows", False, None),
+        ("windows-question", "answer windows", True, "\\w2;\\S\\w40;n\\r"),
+        ("windows-unanswered", "pass windows", False, None),
     ]
+    # DOSBox-X answers 1680h itself, so that a passed-on call never comes back unanswered.
+    ENGINE_ANSWERS = ENGINE == "dosbox-x"
 
     def counts(self, mode, question, keys):
         drive = new_drive(self)
@@ -129,17 +130,41 @@ class IdleWhileWaiting(unittest.TestCase):
     def test_time_slice_given_back(self):
         for case_id, mode, question, keys in self.CASES:
             with self.subTest(case_id):
+                if case_id == "windows-unanswered" and self.ENGINE_ANSWERS:
+                    self.skipTest("DOSBox-X answers int 2Fh AX=1680h itself")
                 calls, dos_idle = self.counts(mode, question, keys)
-                if mode == "answer":
+                if case_id.startswith("alone"):
+                    self.assertEqual(calls, 0)
+                    self.assertGreater(dos_idle, self.TICKS)
+                elif mode == "answer windows":
                     self.assertGreater(calls, self.TICKS)
-                    self.assertEqual(dos_idle, 0)
-                elif self.ENGINE_ANSWERS:
-                    self.assertGreater(calls, 0)
                     self.assertEqual(dos_idle, 0)
                 else:
                     # Unanswered, each pass calls int 28h right after.
                     self.assertGreater(calls, self.TICKS)
                     self.assertEqual(dos_idle, calls)
+
+
+@only_on("dosbox-x", "the one engine that answers int 2Fh AX=1680h itself and dies after it")
+class SysopsBatchGoesOn(unittest.TestCase):
+    """A sysop's batch with nothing resident: the missing-variable report into a file, then the
+    batch's next line. While UPDATER.COM's 5-s pause called int 2Fh AX=1680h, DOSBox-X's
+    WebAssembly engine trapped as the program ended in most boots (22 of 25), and the batch
+    never went on. The engine still traps on its own now and then (about one boot in 60 on busy
+    processors), so, as everywhere in the module, a trapped boot is booted again and a second
+    trap fails."""
+
+    BOOTS = 5
+    REPORT = (b"\a** FATAL ERROR **\r\nUnable to create: RUNGAMES.BAT and required Upload Batch "
+              b"Files.\r\nDROMIKA directory information not found in environmnet.\r\n")
+
+    def test_batch_goes_on(self):
+        for boot in range(self.BOOTS):
+            with self.subTest(boot=boot):
+                drive = new_drive(self)
+                drive.run(["SET DROMIKA=", "UPDATER > LOG.TXT", "ECHO after> AFTER.TXT"])
+                self.assertEqual(drive.read("LOG.TXT"), self.REPORT)
+                self.assertEqual(drive.read("AFTER.TXT"), b"after\r\n")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
 // IDLE: counts the idle calls of the programs that run after it. `IDLE answer` stays resident on
 // int 2Fh and int 28h and answers int 2Fh AX=1680h (give up the time slice) as a multitasking
 // host does; `IDLE pass` counts it and passes it on, so that the program sees what DOS answers;
-// `IDLE halt` answers it after a HLT, which lets an emulator such as qemu idle its processor.
-// `IDLE report FILE` appends the resident copy's counts to FILE, as "1680=N 28=M" and CR LF
-// (exit code 1 when none is resident).
+// `IDLE halt` answers it, and passes int 28h on, after a HLT, as DOS idle drivers do, which lets
+// an emulator such as qemu idle its processor. A second word `windows` (`IDLE answer windows`)
+// also answers int 2Fh AX=1600h as Windows's enhanced mode does, so that the program knows a
+// multitasker is there. `IDLE report FILE` appends the resident copy's counts to FILE, as
+// "1680=N 28=M" and CR LF (exit code 1 when none is resident).
 #include "far_memory.h"
 #include "gate.h"
 #include "resident.h"
@@ -17,6 +19,7 @@ extern const char IdleDosIdleStub[];
 extern FarAddress idle_previous_2f;
 extern FarAddress idle_previous_28;
 extern uint8_t idle_mode;
+extern uint8_t idle_windows;
 }
 
 namespace {
@@ -57,13 +60,17 @@ int Report(const char* file) {
 int main() {
   char arguments[128];
   ToolArguments(arguments, sizeof arguments);
-  const char* file = nullptr;
-  if (Is(arguments, "report", &file)) return *file == 0 ? 2 : Report(file);
-  if (Is(arguments, "pass"))
+  const char* rest = nullptr;
+  if (Is(arguments, "report", &rest)) return *rest == 0 ? 2 : Report(rest);
+  if (Is(arguments, "pass", &rest))
     idle_mode = 1;
-  else if (Is(arguments, "halt"))
+  else if (Is(arguments, "halt", &rest))
     idle_mode = 2;
-  else if (!Is(arguments, "answer"))
+  else if (!Is(arguments, "answer", &rest))
+    return 2;
+  if (Is(rest, "windows"))
+    idle_windows = 1;
+  else if (*rest != 0)
     return 2;
   idle_previous_2f = GetVector(0x2F);
   idle_previous_28 = GetVector(0x28);

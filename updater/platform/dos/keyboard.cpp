@@ -67,12 +67,35 @@ unsigned TicksSince(uint16_t& last) {
   return passed > 0x8000 ? 1 : passed;
 }
 
-// Each pass of a wait gives the rest of the time slice back to a multitasking host (int 2Fh
-// AX=1680h); where nothing answers that (AL stays 80h), and before DOS 3, which has no multiplex
-// interrupt, DOS's idle call int 28h does it for the resident programs that wait on it.
-void GiveUpTimeSlice() {
+// Whether a multitasker says that it is there: Windows's enhanced mode through the multiplex
+// (int 2Fh AX=1600h leaves AL at neither 00h nor 80h), OS/2's DOS boxes by a DOS version of 10
+// or more, Windows NT's by the true version 5.50.
+bool MultitaskerAnnounced() {
+  if (DosVersion >= 0x0A00) return true;
+  if (DosVersion < 0x0300) return false;
   DosRegs regs = NearRegs();
-  if (DosVersion >= 0x0300) {
+  regs.eax = 0x1600;
+  CallInterrupt(0x2F, regs);
+  uint8_t windows = static_cast<uint8_t>(regs.eax);
+  if (windows != 0x00 && windows != 0x80) return true;
+  regs = NearRegs();
+  regs.eax = 0x3306;
+  CallInterrupt(0x21, regs);
+  return static_cast<uint16_t>(regs.ebx) == 0x3205;
+}
+
+enum class Host : uint8_t { Unasked, Alone, Multitasking };
+Host host;
+
+// Each pass of a wait gives the rest of the time slice back: to a multitasker that said it is
+// there, through int 2Fh AX=1680h; otherwise, and where that goes unanswered (AL stays 80h),
+// through DOS's idle call int 28h, which DOS idle drivers and emulators such as dosemu2 idle
+// in. DOSBox-X answers 1680h itself, and its WebAssembly builds then trap as the program ends;
+// it announces no multitasker. Asked once, at the first wait, long before the program ends.
+void GiveUpTimeSlice() {
+  if (host == Host::Unasked) host = MultitaskerAnnounced() ? Host::Multitasking : Host::Alone;
+  DosRegs regs = NearRegs();
+  if (host == Host::Multitasking) {
     regs.eax = 0x1680;
     CallInterrupt(0x2F, regs);
     if (static_cast<uint8_t>(regs.eax) != 0x80) return;
