@@ -13,10 +13,10 @@ One run is one boot of a machine with three drives:
   disk's status port, and each poll takes the lock that qemu's main loop needs to finish the
   read. A virtio request is finished in an I/O thread of its own, and no stall was seen in
   200 boots so loaded;
-- D:, E:, ... when the run asks for them (HardDisk): further virtio disks, each made from a
-  folder of its own and copied back into it, with the attributes read-only, hidden and system
-  set from the HardDisk and read back into it; at most EXTRA_DISKS of them, since FreeDOS
-  gives letters to MAX_HARD_DISKS hard disks only (given twelve, it lettered C: to J:);
+- D:, E:, ... when the run asks for them (HardDisk): logical drives in the extended partition
+  of one more virtio disk, each made from a folder of its own and copied back into it, with the
+  attributes read-only, hidden and system set from the HardDisk and read back into it; the
+  kernels letter them after C:, in order, up to Z: (EXTRA_DRIVES);
 - B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
   COM2, to put an image file of the test's folder into it, write-protected or not, or to take it
   out; qemu then reads and writes that file itself, so it is not copied back from C:.
@@ -56,9 +56,8 @@ POLL_SECONDS = 0.02
 # a step waits for it; the screen is looked at this often for them.
 DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ")
 QUESTION_SECONDS = 0.25
-# The hard disks that FreeDOS gives drive letters, C: among them.
-MAX_HARD_DISKS = 8
-EXTRA_DISKS = MAX_HARD_DISKS - 1
+# The letters for further drives: D: to Z:.
+EXTRA_DRIVES = 23
 
 
 class MachineError(AssertionError):
@@ -116,9 +115,9 @@ class Machine:
     (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
 
     def __init__(self, work, folder, host_path, replies, disks=()):
-        if len(disks) > EXTRA_DISKS:
-            raise MachineError("%d hard disks beside C:; the kernel takes %d"
-                               % (len(disks), EXTRA_DISKS))
+        if len(disks) > EXTRA_DRIVES:
+            raise MachineError("%d drives beside C:; there are only %d letters"
+                               % (len(disks), EXTRA_DRIVES))
         self.work = work
         self.folder = folder
         self.disks = list(disks)
@@ -132,14 +131,11 @@ class Machine:
     def socket_path(self, name):
         return os.path.join(self.work, name)
 
-    def disk_path(self, number):
-        return os.path.join(self.work, "D%d.IMG" % number)
-
     def command(self, boot_floppy, disk):
         extra = []
-        for number in range(len(self.disks)):
-            extra += ["-drive", drive_option(self.disk_path(number), "if=none", "id=d%d" % number),
-                      "-device", "virtio-blk-pci,drive=d%d,iothread=disk" % number]
+        if self.disks:
+            extra = ["-drive", drive_option(self.drives_path(), "if=none", "id=d"),
+                     "-device", "virtio-blk-pci,drive=d,iothread=disk"]
         return [QEMU, "-accel", "tcg", "-m", "16", "-display", "none", "-no-reboot",
                 "-nic", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
@@ -150,14 +146,16 @@ class Machine:
                 "-serial", "null", "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]
 
+    def drives_path(self):
+        return os.path.join(self.work, "D.IMG")
+
     def run(self, batch, timeout, steps):
         """Boots, runs the batch to its end (or kills qemu after `timeout` seconds) and copies
         C: back; raises unless the batch reached its end."""
         boot_floppy = make_boot_floppy(self.work, batch)
         disk = os.path.join(self.work, "C.IMG")
-        hard_disk.make_disk(disk, self.folder)
-        for number, extra in enumerate(self.disks):
-            hard_disk.make_disk(self.disk_path(number), extra.folder, extra.attributes)
+        c_drive = hard_disk.make_disk(disk, self.folder)
+        drives = hard_disk.make_drives(self.drives_path(), self.disks) if self.disks else []
         servers = [listening_socket(self.socket_path(name)) for name in ("qmp.sock", "com2.sock")]
         log_path = os.path.join(self.work, "qemu.log")
         started = time.monotonic()
@@ -175,10 +173,10 @@ class Machine:
                 server.close()
             with open(log_path, "rb") as f:
                 self.log = f.read().decode("latin-1", "replace")
-            hard_disk.copy_back(disk, self.folder, keep=self.inserted)
-            for number, extra in enumerate(self.disks):
-                hard_disk.copy_back(self.disk_path(number), extra.folder)
-                extra.attributes = hard_disk.attributes(self.disk_path(number))
+            hard_disk.copy_back(c_drive, self.folder, keep=self.inserted)
+            for image, extra in zip(drives, self.disks):
+                hard_disk.copy_back(image, extra.folder)
+                extra.attributes = hard_disk.attributes(image)
         self.check_status()
 
     def check_status(self):

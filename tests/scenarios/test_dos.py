@@ -4,9 +4,9 @@ SCRDUMP and its errorlevel read back; QUITNO.COM's rows in one more boot, their 
 back by IF ERRORLEVEL.
 
 On the DOSBox engines each row's drive is a folder of the harness's C: that MOUNT makes a drive,
-up to 21 rows a boot. FreeDOS has no MOUNT: there each row's drive is a hard disk of its own,
-made from the row's folder (the kernel takes seven beside C:, D: to J:, so seven rows a boot),
-with the attributes that FreeDOS keeps and enforces set on it and read back from it."""
+up to 21 rows a boot. FreeDOS has no MOUNT: there each row's drive is a logical drive of its own,
+made from the row's folder (one disk's extended partition gives D: to Z:, so up to 23 rows a
+boot), with the attributes that FreeDOS keeps and enforces set on it and read back from it."""
 
 import os
 import shutil
@@ -23,10 +23,11 @@ import freedos  # noqa: E402
 
 PLATFORM = dosbox.ENGINE
 FREEDOS = PLATFORM == "freedos"
-# Drives for the rows of one boot: none that a row names (Q: is the missing drive), and not the
-# engine's own Z:; on FreeDOS the hard disks after C:.
+# Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
+# drive), and not the engine's own Z:; on FreeDOS the logical drives after C:, which come in
+# order, so that a boot whose row names Q: stops before it (boots()).
 if FREEDOS:
-    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DISKS))
+    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DRIVES))
 else:
     LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
 # What the BIOS keyboard buffer holds ahead.
@@ -152,13 +153,40 @@ def run_boot(rows, first_number):
                 shutil.rmtree(disk.folder, ignore_errors=True)
 
 
+def rows_limit(row):
+    """How many of LETTERS a boot of `row` may give: those before the first drive it names."""
+    values = [row.dromika or ""] + list(row.env.values())
+    named = [n for n, letter in enumerate(LETTERS)
+             if any(letter + ":" in value.upper() for value in values)]
+    return min(named, default=len(LETTERS))
+
+
+def boots(rows, size=None):
+    """The rows in as few boots as their limits allow, the most limited rows first, and the
+    boots as even as that lets them be: of `size` rows at most, the least size that needs no
+    more boots than the largest does."""
+    if size is None:
+        fewest = len(boots(rows, len(LETTERS)))
+        size = next(n for n in range(-(-len(rows) // fewest), len(LETTERS) + 1)
+                    if len(boots(rows, n)) == fewest)
+    planned = []
+    for row in sorted(rows, key=rows_limit):
+        if planned and len(planned[-1]) < min([size] + list(map(rows_limit, planned[-1] + [row]))):
+            planned[-1].append(row)
+        else:
+            planned.append([row])
+    return planned
+
+
 class Scenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
         cls.outcomes = {}
-        for start in range(0, len(rows), len(LETTERS)):
-            cls.outcomes.update(run_boot(rows[start:start + len(LETTERS)], start))
+        start = 0
+        for boot in boots(rows):
+            cls.outcomes.update(run_boot(boot, start))
+            start += len(boot)
 
     def test_rows(self):
         s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=FREEDOS)
