@@ -8,8 +8,9 @@ from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorle
                     set_dos_version, skip_on)
 
 PRESET = 77
-# DOSVER's version reaches FreeCOM too, which stops the batch at DOS 1.
-SHELL_ON_DOS_1 = "FreeCOM asks the version itself and leaves the batch when DOS says 1.0"
+# DOSVER's version reaches the shell too, which stops the batch at DOS 1.
+SHELL_ON_DOS_1 = ("FreeCOM and COMMAND.COM 4.00 ask the version themselves and leave the batch "
+                  "when DOS says 1.0")
 
 
 def have_updater():
@@ -70,7 +71,7 @@ class UpdaterDosVersion(Drive):
         self.assertNotEqual(level, 255)
         self.assertNotEqual(level, PRESET)
 
-    @skip_on("freedos", SHELL_ON_DOS_1)
+    @skip_on(("freedos", "msdos4"), SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
         screen, level = self.run_at("1 0")
         self.assertEqual(level, 0)
@@ -85,7 +86,7 @@ class QuitnoDosVersion(Drive):
         self.assertEqual(self.drive.errorlevels(), {"v20": 62})
         self.assertEqual(self.drive.read("OUT.TXT"), b"Error in input\r\n")
 
-    @skip_on("freedos", SHELL_ON_DOS_1)
+    @skip_on(("freedos", "msdos4"), SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
         self.drive.run(["CLS", "PRESET", set_dos_version("1 0"), record_errorlevel("preset"),
                         "QUITNO 62", record_errorlevel("v1"), "QUITNO 6 2", set_dos_version("5 0"),

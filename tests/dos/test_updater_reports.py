@@ -214,7 +214,7 @@ def word_read(reply):
     return int(reply.split()[-1], 16)
 
 
-@only_on("freedos", "keys through the machine's keyboard controller need qemu's monitor; the "
+@only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's monitor; the "
          "DOSBox engines here take no input from the host")
 class BreakFromTheKeyboard(unittest.TestCase):
     """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
@@ -300,7 +300,7 @@ class BreakStaysInTheProgram(unittest.TestCase):
             with self.subTest(case_id):
                 self.run_case(setting, question, keys)
 
-    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    @only_on(("freedos", "msdos4"), "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard(self):
         for setting in ("ON", "OFF"):
             for question in (False, True):

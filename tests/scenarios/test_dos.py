@@ -4,9 +4,10 @@ SCRDUMP and its errorlevel read back; QUITNO.COM's rows in one more boot, their 
 back by IF ERRORLEVEL.
 
 On the DOSBox engines each row's drive is a folder of the harness's C: that MOUNT makes a drive,
-up to 21 rows a boot. FreeDOS has no MOUNT: there each row's drive is a logical drive of its own,
-made from the row's folder (one disk's extended partition gives D: to Z:, so up to 23 rows a
-boot), with the attributes that FreeDOS keeps and enforces set on it and read back from it."""
+up to 21 rows a boot. The kernels (FreeDOS, MS-DOS 4.00) have no MOUNT: there each row's drive
+is a logical drive of its own, made from the row's folder (one disk's extended partition gives
+D: to Z:, so up to 23 rows a boot), with the attributes that the kernels keep and enforce set on
+it and read back from it."""
 
 import os
 import shutil
@@ -22,11 +23,11 @@ import dosbox  # noqa: E402
 import freedos  # noqa: E402
 
 PLATFORM = dosbox.ENGINE
-FREEDOS = PLATFORM == "freedos"
+KERNEL = PLATFORM in dosbox.KERNELS
 # Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
-# drive), and not the engine's own Z:; on FreeDOS the logical drives after C:, which come in
+# drive), and not the engine's own Z:; on the kernels the logical drives after C:, which come in
 # order, so that a boot whose row names Q: stops before it (boots()).
-if FREEDOS:
+if KERNEL:
     LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DRIVES))
 else:
     LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
@@ -70,7 +71,7 @@ def row_lines(drive, row, tag, letter):
     env = dict(row.env)
     if row.dromika is not None:
         env["DROMIKA"] = row.dromika
-    lines = [] if FREEDOS else ["MOUNT %s %s" % (letter, mount_path(drive, tag))]
+    lines = [] if KERNEL else ["MOUNT %s %s" % (letter, mount_path(drive, tag))]
     lines += [letter + ":", "CD " + row.cwd]
     lines += ["SET %s=%s" % (name, s.on_drive(value, letter)) for name, value in env.items()]
     lines.append("CLS")
@@ -86,7 +87,7 @@ def row_lines(drive, row, tag, letter):
     if row.screen is not None:
         lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
     lines += ["SET %s=" % name for name in env]
-    if not FREEDOS:
+    if not KERNEL:
         lines.append("MOUNT -u " + letter)
     return lines
 
@@ -119,7 +120,7 @@ def run_boot(rows, first_number):
         for number, (row, letter) in enumerate(zip(rows, LETTERS), first_number):
             tag = "R%02d" % number
             tags[row.id] = (tag, letter)
-            if FREEDOS:
+            if KERNEL:
                 folder = tempfile.mkdtemp(prefix="scenario-%s-" % tag)
                 disks[tag] = freedos.HardDisk(folder, attributes_of(row.files))
             else:
@@ -132,7 +133,7 @@ def run_boot(rows, first_number):
         outcomes = {}
         for row in rows:
             tag, letter = tags[row.id]
-            if FREEDOS:
+            if KERNEL:
                 disk = disks[tag]
                 tree = with_attributes(s.read_tree(disk.folder, attributes=False),
                                        disk.attributes)
@@ -189,7 +190,7 @@ class Scenarios(unittest.TestCase):
             start += len(boot)
 
     def test_rows(self):
-        s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=FREEDOS)
+        s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=KERNEL)
 
 
 class QuitnoScenarios(unittest.TestCase):
@@ -202,7 +203,7 @@ class QuitnoScenarios(unittest.TestCase):
         # The errorlevel by IF ERRORLEVEL, as a user's batch reads it: the DOSBox engines'
         # LEVEL.BAT does so, FreeDOS's reads %ERRORLEVEL%, so there the shorter batches do it.
         record = dosbox.record_errorlevel
-        if FREEDOS:
+        if KERNEL:
             for name, batch in dosbox.if_level_batches().items():
                 cls.drive.write_batch(name, batch)
             record = dosbox.record_errorlevel_by_if
