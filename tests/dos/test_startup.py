@@ -6,6 +6,8 @@ import unittest
 
 from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
                     set_dos_version, skip_on)
+from test_updater_fat_image import (DOORS, NO_ANSWERS, disk_drive, doors_image, report_pattern,
+                                    updater_run)
 
 PRESET = 77
 # DOSVER's version reaches the shell too, which stops the batch at DOS 1.
@@ -77,6 +79,44 @@ class UpdaterDosVersion(Drive):
         self.assertEqual(level, 0)
         self.assertEqual(screen.rows(), [""] * 25)
         self.assertEqual(os.listdir(self.drive.host_path("DOORS")), [])
+
+
+@unittest.skipUnless(have_updater(), "UPDATER.COM is not built")
+@only_on(("freedos", "msdos4"), "the DOSBox engines raise no critical error and have no drive "
+         "without a disk")
+class ReportsAtEachVersion(Drive):
+    """What the version decides: from DOS 3.0 the reason of a failed call is DOS's extended
+    error (int 21h AH=59h), before it the call's own AX; from DOS 3.10 the critical-error
+    handler answers "fail", before it "ignore", after which DOS reports success. Each report
+    is the same at every version, the kernel's own (None) among them."""
+    VERSIONS = [None, "3 0", "2 10"]
+    # id, the game directory, the image in B: (None: none), the report.
+    CASES = [
+        ("nodir", "C:\\NODIR\\", None, "Path not found"),
+        ("nodisk", DOORS, None, "Device I/O error"),
+        ("ro", DOORS, "RO.IMG", "Permission denied"),
+        ("full", DOORS, "FULL.IMG", "Disk full"),
+    ]
+
+    def test_same_reports_at_each_version(self):
+        for version in self.VERSIONS:
+            with self.subTest(version=version):
+                drive = disk_drive(self)
+                drive.install("UPDATER")
+                doors_image(drive, "RO.IMG")
+                doors_image(drive, "FULL.IMG").fill(0)
+                lines = [set_dos_version(version)] if version else []
+                for case_id, dromika, image, _ in self.CASES:
+                    if image:
+                        lines += updater_run(image, case_id, dromika, read_only=case_id == "ro")
+                    else:
+                        lines += ["SET DROMIKA=" + dromika, "UPDATER %s > %s.OUT"
+                                  % (NO_ANSWERS, case_id), record_errorlevel(case_id)]
+                drive.run(lines)
+                self.assertEqual(drive.errorlevels(), {case[0]: 255 for case in self.CASES})
+                for case_id, _, _, report in self.CASES:
+                    self.assertRegex(drive.read(case_id + ".OUT").decode("ascii"),
+                                     report_pattern(report))
 
 
 class QuitnoDosVersion(Drive):
