@@ -5,9 +5,8 @@ import os
 import unittest
 
 from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
-                    set_dos_version, skip_on)
-from test_updater_fat_image import (DOORS, NO_ANSWERS, disk_drive, doors_image, report_pattern,
-                                    updater_run)
+                    set_dos_version, skip_on, stuff_keys)
+from test_updater_fat_image import DOORS, disk_drive, doors_image, report_pattern, updater_run
 
 PRESET = 77
 # DOSVER's version reaches the shell too, which stops the batch at DOS 1.
@@ -89,33 +88,40 @@ class ReportsAtEachVersion(Drive):
     error (int 21h AH=59h), before it the call's own AX; from DOS 3.10 the critical-error
     handler answers "fail", before it "ignore", after which DOS reports success. Each report
     is the same at every version, the kernel's own (None) among them."""
-    VERSIONS = [None, "3 0", "2 10"]
-    # id, the game directory, the image in B: (None: none), the report.
+    # Tag letter, the version (None: the kernel's own; DOSVER's hook cannot be taken back, so
+    # it comes first).
+    VERSIONS = [("k", None), ("a", "3 0"), ("b", "2 10")]
+    # id, the game directory, the image in B: (None: none; the full one is fresh for each
+    # version, since a run leaves an empty RUNGAMES.BAT on it), the report.
     CASES = [
         ("nodir", "C:\\NODIR\\", None, "Path not found"),
         ("nodisk", DOORS, None, "Device I/O error"),
         ("ro", DOORS, "RO.IMG", "Permission denied"),
-        ("full", DOORS, "FULL.IMG", "Disk full"),
+        ("full", DOORS, "FULL%s.IMG", "Disk full"),
     ]
+    # A Shift tap that ends the 2-second pause when it comes in it, and costs nothing before it.
+    TAP = stuff_keys("\\w9;\\S")
 
     def test_same_reports_at_each_version(self):
-        for version in self.VERSIONS:
-            with self.subTest(version=version):
-                drive = disk_drive(self)
-                drive.install("UPDATER")
-                doors_image(drive, "RO.IMG")
-                doors_image(drive, "FULL.IMG").fill(0)
-                lines = [set_dos_version(version)] if version else []
-                for case_id, dromika, image, _ in self.CASES:
-                    if image:
-                        lines += updater_run(image, case_id, dromika, read_only=case_id == "ro")
-                    else:
-                        lines += ["SET DROMIKA=" + dromika, "UPDATER %s > %s.OUT"
-                                  % (NO_ANSWERS, case_id), record_errorlevel(case_id)]
-                drive.run(lines)
-                self.assertEqual(drive.errorlevels(), {case[0]: 255 for case in self.CASES})
-                for case_id, _, _, report in self.CASES:
-                    self.assertRegex(drive.read(case_id + ".OUT").decode("ascii"),
+        drive = disk_drive(self)
+        doors_image(drive, "RO.IMG")
+        lines = []
+        for letter, version in self.VERSIONS:
+            doors_image(drive, "FULL%s.IMG" % letter).fill(0)
+            lines += [set_dos_version(version)] if version else []
+            for case_id, dromika, image, _ in self.CASES:
+                image = image and image.replace("%s", letter)
+                run = updater_run(image, letter + case_id, dromika, read_only=case_id == "ro")
+                # Without an image, B: stays empty: no lines to put one in and take it out.
+                for line in run if image else run[1:-1]:
+                    lines += [self.TAP, line] if line.startswith("UPDATER") else [line]
+        drive.run(lines)
+        self.assertEqual(drive.errorlevels(), {letter + case[0]: 255 for letter, _ in
+                                               self.VERSIONS for case in self.CASES})
+        for letter, version in self.VERSIONS:
+            for case_id, _, _, report in self.CASES:
+                with self.subTest(version=version, case=case_id):
+                    self.assertRegex(drive.read(letter + case_id + ".OUT").decode("ascii"),
                                      report_pattern(report))
 
 
