@@ -1,16 +1,17 @@
 """Runs batch files under a DOS engine, headless, on a temporary directory that is drive C:.
 
-Three engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.74, which
+Four engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.74, which
 mounts the directory; `dosbox-x` is DOSBox-X compiled to WebAssembly (npm package `emulators`,
 installed into node_modules/ here), run by dosbox_x_run.js under Node.js, which copies the drive
-in and back out; `freedos` is the FreeDOS kernel and shell booted by qemu (freedos.py), with
-C: a hard-disk image made from the directory and copied back after the run. Tests that cannot
+in and back out; `freedos` and `msdos4` (KERNELS) are the FreeDOS kernel and shell and MS-DOS
+4.00's, booted by qemu (freedos.py), with C: a hard-disk image made from the directory and
+copied back after the run. Tests that cannot
 hold on an engine skip there with only_on() or skip_on() and the reason.
 
 A test fills a DosDrive with programs and files, runs a list of batch lines (they become
-RUN.BAT, which ends with EXIT, or on FreeDOS with the tool that stops the machine), and reads
+RUN.BAT, which ends with EXIT, or on the kernels with the tool that stops the machine), and reads
 back what the run left: files, errorlevels recorded with record_errorlevel(), screens dumped
-with dump_screen(). On FreeDOS a run can also take steps from the host (freedos.Step): keys
+with dump_screen(). On the kernels a run can also take steps from the host (freedos.Step): keys
 through the real keyboard controller and reads of memory through qemu's monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
@@ -29,7 +30,7 @@ an outside program (log and scripted exit codes), VECTORS lists interrupt vector
 reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
 by zero under the divide-error takeover, ARENA damages a memory block header while a program
 resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the screen on an 8086;
-POWEROFF and HOSTDISK serve the FreeDOS machine.
+POWEROFF, HOSTDISK and DOSVER serve the qemu machine.
 """
 
 import concurrent.futures
@@ -50,7 +51,9 @@ from dos_screen import Screen
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
 ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
-ENGINES = ("dosbox", "dosbox-x", "freedos")
+ENGINES = ("dosbox", "dosbox-x", "freedos", "msdos4")
+# The engines that boot a real kernel on the qemu machine (freedos.py).
+KERNELS = ("freedos", "msdos4")
 if ENGINE not in ENGINES:
     raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
 CONFIG = """\
@@ -65,7 +68,13 @@ pcspeaker=false
 """
 
 # The batch's last line: the DOSBox engines end with it, the FreeDOS machine stops.
-END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": freedos.END_OF_BATCH}
+END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": freedos.END_OF_BATCH,
+                "msdos4": freedos.END_OF_BATCH}
+
+# Why a resident EATMEM cannot leave the next program little memory on MS-DOS 4.00.
+SHELL_RELOADS = ("COMMAND.COM 4.00 reloads its transient part after each program, and with the "
+                 "memory that a resident EATMEM holds it cannot (\"Memory allocation error\", "
+                 "\"Cannot load COMMAND, system halted\")")
 
 LEVELS_FILE = "LEVELS.TXT"
 LEVEL_BATCH = "LEVEL.BAT"
@@ -120,9 +129,12 @@ def level_batch():
     chain exactly one line is true: IF ERRORLEVEL n holds for n or more, and IF NOT ERRORLEVEL
     n+1 cuts off the rest. FreeCOM reads a batch line by line from the disk, some 13 ms a line
     under qemu, so there it is one line with the value that IF ERRORLEVEL tests too (the tools'
-    tests check that the two agree)."""
+    tests check that the two agree). COMMAND.COM 4.00 has no %ERRORLEVEL% and reads a batch
+    line by line too, so there it is IFLEVEL.BAT, whose helpers lie on A: (harness_batches())."""
     if ENGINE == "freedos":
         return ["ECHO %%1 %%ERRORLEVEL%% >> %s" % LEVELS_FILE]
+    if ENGINE == "msdos4":
+        return if_level_batches()[IF_LEVEL_BATCH]
     lines = ["IF ERRORLEVEL 255 ECHO %%1 255>> %s" % LEVELS_FILE]
     for n in range(254, -1, -1):
         lines.append("IF ERRORLEVEL %d IF NOT ERRORLEVEL %d ECHO %%1 %d>> %s"
@@ -133,23 +145,46 @@ def level_batch():
 IF_LEVEL_BATCH = "IFLEVEL.BAT"
 
 
-def if_level_batches():
-    """{name: lines} of IFLEVEL.BAT and its helpers LEVEL0.BAT to LEVEL15.BAT, which a test
-    puts in the drive itself: `CALL IFLEVEL.BAT tag` appends "tag n" to LEVELS.TXT as LEVEL.BAT
-    does, but by IF ERRORLEVEL alone on every engine (FreeDOS's LEVEL.BAT reads %ERRORLEVEL%),
-    and in 32 batch lines rather than 256: IFLEVEL.BAT finds the errorlevel's sixteen, and the
-    helper of that sixteen the errorlevel. A CALL of a batch runs no program, so the errorlevel
-    reaches the helper as it was."""
-    def between(low, high, then):
+def level_chain(name, then):
+    """{name: lines} of a batch `name`.BAT and its helpers `name`0.BAT to `name`15.BAT that
+    run `then` % n for the errorlevel n by IF ERRORLEVEL alone, in 32 batch lines rather than
+    256: the first finds the errorlevel's sixteen, and the helper of that sixteen the
+    errorlevel. A CALL of a batch runs no program, so the errorlevel reaches the helper as it
+    was; once `then` has run, the lines after it no longer hold, the errorlevel being lower."""
+    def between(low, high, action):
         # IF ERRORLEVEL 0 holds always and 256 is no errorlevel, so the ends test one side.
         conditions = ([] if low == 0 else ["IF ERRORLEVEL %d" % low]) + \
             ([] if high == 256 else ["IF NOT ERRORLEVEL %d" % high])
-        return " ".join(conditions + [then])
-    batches = {IF_LEVEL_BATCH: [between(16 * h, 16 * h + 16, "CALL LEVEL%d.BAT %%1" % h)
-                                for h in range(16)]}
+        return " ".join(conditions + [action])
+    batches = {name + ".BAT": [between(16 * h, 16 * h + 16, "CALL %s%d.BAT %%1 %%2" % (name, h))
+                               for h in range(16)]}
     for h in range(16):
-        batches["LEVEL%d.BAT" % h] = [between(n, n + 1, "ECHO %%1 %d>> %s" % (n, LEVELS_FILE))
-                                      for n in range(16 * h, 16 * h + 16)]
+        batches["%s%d.BAT" % (name, h)] = [between(n, n + 1, then % n)
+                                           for n in range(16 * h, 16 * h + 16)]
+    return batches
+
+
+def harness_batches():
+    """{name: lines} of the batches that the harness puts on a kernel's A:: on MS-DOS 4.00 the
+    helpers of LEVEL.BAT and set_dos_version()."""
+    if ENGINE != "msdos4":
+        return {}
+    batches = {name: lines for name, lines in if_level_batches().items()
+               if name != IF_LEVEL_BATCH}
+    batches.update(level_chain(VERSION_BATCH[:-4], "DOSVER %%1 %%2 %d"))
+    return batches
+
+
+VERSION_BATCH = "SETVER.BAT"
+
+
+def if_level_batches():
+    """{name: lines} of IFLEVEL.BAT and its helpers LEVEL0.BAT to LEVEL15.BAT, which a test
+    puts in the drive itself: `CALL IFLEVEL.BAT tag` appends "tag n" to LEVELS.TXT as LEVEL.BAT
+    does, but by IF ERRORLEVEL alone on every engine (FreeDOS's LEVEL.BAT reads %ERRORLEVEL%)
+    (level_chain())."""
+    batches = level_chain("LEVEL", "ECHO %%1 %d>> " + LEVELS_FILE)
+    batches[IF_LEVEL_BATCH] = batches.pop("LEVEL.BAT")
     return batches
 
 
@@ -167,9 +202,13 @@ def record_errorlevel(tag):
 def set_dos_version(version):
     """A batch line that makes DOS report `version` ("2 10": major and minor) to the programs
     that run after it, the errorlevel left as it was: DOSBox's VER SET, or on FreeDOS, whose
-    shell has none, the DOSVER tool that the machine's A: holds."""
+    shell has none, the DOSVER tool that the machine's A: holds; on MS-DOS 4.00, which has no
+    %ERRORLEVEL% either, through SETVER.BAT on A:, which passes the errorlevel on by IF
+    ERRORLEVEL."""
     if ENGINE == "freedos":
         return "DOSVER %s %%ERRORLEVEL%%" % version
+    if ENGINE == "msdos4":
+        return "CALL %s %s" % (VERSION_BATCH, version)
     return "VER SET " + version
 
 
@@ -317,13 +356,13 @@ class DosDrive:
         only) are further hard disks, D:, E:, ... (freedos.HardDisk)."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
-        if steps and ENGINE != "freedos":
-            raise ValueError("only the FreeDOS machine takes steps from the host")
-        if disks and ENGINE != "freedos":
-            raise ValueError("only the FreeDOS machine is given further hard disks")
+        if steps and ENGINE not in KERNELS:
+            raise ValueError("only the qemu machine takes steps from the host")
+        if disks and ENGINE not in KERNELS:
+            raise ValueError("only the qemu machine is given further drives")
         if cpu and ENGINE != "dosbox-x":
             raise ValueError("only DOSBox-X is given a processor type")
-        if ENGINE == "freedos":
+        if ENGINE in KERNELS:
             return self.run_freedos(batch, timeout, steps, disks)
         if ENGINE == "dosbox-x":
             return self.run_dosbox_x(batch, timeout, cpu)
@@ -339,8 +378,8 @@ class DosDrive:
 
     def run_freedos(self, batch, timeout, steps, disks=()):
         self.replies = []
-        machine = freedos.run(self.path, batch, timeout, steps, self.host_path, self.replies,
-                              disks)
+        machine = freedos.run(ENGINE, self.path, batch, timeout, steps, self.host_path,
+                              self.replies, disks, harness_batches())
         self.log, self.seconds = machine.log, machine.seconds
         return self.log
 

@@ -8,22 +8,28 @@ disk in it cannot be written there)."""
 import re
 import tempfile
 
-from dosbox import ENGINE, program_path
+from dosbox import ENGINE, KERNELS, program_path
 from mtools import mtools
 
 DISK_LETTER = "B"
+# The boot sector's OEM name. MS-DOS 4.00 takes a disk with mformat's for one it cannot read
+# ("General failure"), and reads a disk of media byte F0h as one formatted single-sided before
+# DOS 3.20, of one sector a cluster, unless the name's version at offset 8 is 3.2 or later: its
+# own "MSDOS4.0" has "4." there, so a disk of two-sector clusters that so names itself is
+# misread.
+OEM_NAME = b"MSDOS3.3"
 SECTOR = 512
 
 
 def mount_line(name, read_only=False):
     """The batch line that puts the image `name` (in C:'s root) into B:."""
-    if ENGINE == "freedos":
+    if ENGINE in KERNELS:
         return "HOSTDISK %s %s%s" % (DISK_LETTER, name, " RO" if read_only else "")
     return "IMGMOUNT %s %s -t floppy%s" % (DISK_LETTER, name, " -ro" if read_only else "")
 
 
 # The batch line that takes the image out of B: again.
-UNMOUNT = ("HOSTDISK " if ENGINE == "freedos" else "IMGMOUNT -U ") + DISK_LETTER
+UNMOUNT = ("HOSTDISK " if ENGINE in KERNELS else "IMGMOUNT -U ") + DISK_LETTER
 
 
 def image_path(dos_path):
@@ -40,6 +46,9 @@ class FloppyImage:
         self.path = drive.host_path(name)
         self.cluster_bytes = cluster_sectors * SECTOR
         self.mtools("mformat", "-C", "-f", "1440", "-c", str(cluster_sectors), "::")
+        with open(self.path, "r+b") as f:
+            f.seek(3)
+            f.write(OEM_NAME)
 
     def mtools(self, command, *args):
         return mtools(command, self.path, *args)

@@ -1,11 +1,14 @@
-"""The FreeDOS engine of the DOS tests: FreeDOS (kernel build 2040, FreeCOM 0.82 pl 3) booted by
-Debian's qemu-system-i386 from the boot floppy in freedos/ (freedos/NOTICE.txt says what it
-holds), in software emulation (with KVM the boot stalls) and without a display.
+"""The qemu machine of the DOS tests, which boots either kernel: FreeDOS (kernel build 2040,
+FreeCOM 0.82 pl 3) from the boot floppy in freedos/, or MS-DOS 4.00 (IO.SYS, MSDOS.SYS and
+COMMAND.COM built from Microsoft's published source) from the one in msdos4/ (each NOTICE.txt
+says what the floppy holds), by Debian's qemu-system-i386 in software emulation (with KVM the
+boot stalls) and without a display.
 
 One run is one boot of a machine with three drives:
 - A: a copy of the boot floppy, its AUTOEXEC.BAT replaced by one that puts A:\\ on the PATH,
   goes to C: and CALLs the test's batch; the harness's own tools (POWEROFF, HOSTDISK, DOSVER)
-  are there too, so that C: holds only what the test put there;
+  and batches (on MS-DOS 4.00 the helpers that read errorlevels by IF ERRORLEVEL) are there
+  too, so that C: holds only what the test put there;
 - C: a hard-disk image made from the test's folder (hard_disk.py); after the run its files
   replace the folder's. It is a virtio disk, which the BIOS (SeaBIOS) serves through int 13h as
   it would an IDE disk. On an IDE disk, with the host's processors busy, one boot in six or so
@@ -13,10 +16,10 @@ One run is one boot of a machine with three drives:
   disk's status port, and each poll takes the lock that qemu's main loop needs to finish the
   read. A virtio request is finished in an I/O thread of its own, and no stall was seen in
   200 boots so loaded;
-- D:, E:, ... when the run asks for them (HardDisk): further virtio disks, each made from a
-  folder of its own and copied back into it, with the attributes read-only, hidden and system
-  set from the HardDisk and read back into it; at most EXTRA_DISKS of them, since FreeDOS
-  gives letters to MAX_HARD_DISKS hard disks only (given twelve, it lettered C: to J:);
+- D:, E:, ... when the run asks for them (HardDisk): logical drives in the extended partition
+  of one more virtio disk, each made from a folder of its own and copied back into it, with the
+  attributes read-only, hidden and system set from the HardDisk and read back into it; the
+  kernels letter them after C:, in order, up to Z: (EXTRA_DRIVES);
 - B: an empty 1.44 MB floppy drive. A HOSTDISK line (floppy.mount_line) asks the host, through
   COM2, to put an image file of the test's folder into it, write-protected or not, or to take it
   out; qemu then reads and writes that file itself, so it is not copied back from C:.
@@ -42,7 +45,10 @@ from mtools import mtools
 from qemu_monitor import Monitor, MonitorError, listening_socket
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-BOOT_FLOPPY = os.path.join(HERE, "freedos", "fd144.img.gz")
+# The kernels that the machine boots, each from its own floppy (each folder's NOTICE.txt says what
+# it holds): FreeDOS 2040 with FreeCOM, and MS-DOS 4.00 with its COMMAND.COM.
+BOOT_FLOPPIES = {"freedos": os.path.join(HERE, "freedos", "fd144.img.gz"),
+                 "msdos4": os.path.join(HERE, "msdos4", "msdos4.img.gz")}
 QEMU = os.environ.get("QEMU", "qemu-system-i386")
 END_OF_BATCH = "POWEROFF 0"
 # The tools on A:, for the harness's own batch lines.
@@ -54,11 +60,10 @@ POLL_SECONDS = 0.02
 # DOS's own questions, which wait for a key that no batch line gives: a Ctrl-Break that reached
 # DOS, and a critical error that DOS's handler took. A run that shows one fails at once, unless
 # a step waits for it; the screen is looked at this often for them.
-DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ")
+DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ", "Terminate batch job", "Abort, Retry")
 QUESTION_SECONDS = 0.25
-# The hard disks that FreeDOS gives drive letters, C: among them.
-MAX_HARD_DISKS = 8
-EXTRA_DISKS = MAX_HARD_DISKS - 1
+# The letters for further drives: D: to Z:.
+EXTRA_DRIVES = 23
 
 
 class MachineError(AssertionError):
@@ -94,15 +99,17 @@ def autoexec_lines(batch):
     return ["@ECHO OFF", "PATH A:\\", "C:", "CALL " + batch, "POWEROFF 1"]
 
 
-def make_boot_floppy(work, batch):
+def make_boot_floppy(work, kernel, batch, batches):
+    """A: for `kernel`, with the harness's tools and `batches` ({name: lines}) beside them."""
     path = os.path.join(work, "A.IMG")
-    with gzip.open(BOOT_FLOPPY) as packed, open(path, "wb") as floppy:
+    with gzip.open(BOOT_FLOPPIES[kernel]) as packed, open(path, "wb") as floppy:
         shutil.copyfileobj(packed, floppy)
-    autoexec = os.path.join(work, "AUTOEXEC.BAT")
-    with open(autoexec, "wb") as f:
-        f.write("".join(line + "\r\n" for line in autoexec_lines(batch)).encode("ascii"))
-    tools = [program_path(name) for name in HARNESS_TOOLS]
-    mtools("mcopy", path, "-o", autoexec, *tools, "::/")
+    files = [program_path(name) for name in HARNESS_TOOLS]
+    for name, lines in dict(batches, **{"AUTOEXEC.BAT": autoexec_lines(batch)}).items():
+        files.append(os.path.join(work, name))
+        with open(files[-1], "wb") as f:
+            f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+    mtools("mcopy", path, "-o", *files, "::/")
     return path
 
 
@@ -116,11 +123,13 @@ class Machine:
     """One boot of the FreeDOS machine on the work directory `work`, with C: made from `folder`
     (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
 
-    def __init__(self, work, folder, host_path, replies, disks=()):
-        if len(disks) > EXTRA_DISKS:
-            raise MachineError("%d hard disks beside C:; the kernel takes %d"
-                               % (len(disks), EXTRA_DISKS))
+    def __init__(self, work, kernel, folder, host_path, replies, disks=(), batches=None):
+        if len(disks) > EXTRA_DRIVES:
+            raise MachineError("%d drives beside C:; there are only %d letters"
+                               % (len(disks), EXTRA_DRIVES))
         self.work = work
+        self.kernel = kernel
+        self.batches = batches or {}
         self.folder = folder
         self.disks = list(disks)
         self.host_path = host_path
@@ -133,16 +142,13 @@ class Machine:
     def socket_path(self, name):
         return os.path.join(self.work, name)
 
-    def disk_path(self, number):
-        return os.path.join(self.work, "D%d.IMG" % number)
-
     def command(self, boot_floppy, disk):
         extra = []
-        for number in range(len(self.disks)):
-            extra += ["-drive", drive_option(self.disk_path(number), "if=none", "id=d%d" % number),
-                      "-device", "virtio-blk-pci,drive=d%d,iothread=disk" % number]
+        if self.disks:
+            extra = ["-drive", drive_option(self.drives_path(), "if=none", "id=d"),
+                     "-device", "virtio-blk-pci,drive=d,iothread=disk"]
         return [QEMU, "-accel", "tcg", "-m", "16", "-display", "none", "-no-reboot",
-                "-nic", "none", "-boot", "a",
+                "-nic", "none", "-parallel", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
                 "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
                 "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
@@ -152,14 +158,16 @@ class Machine:
                 "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]
 
+    def drives_path(self):
+        return os.path.join(self.work, "D.IMG")
+
     def run(self, batch, timeout, steps):
         """Boots, runs the batch to its end (or kills qemu after `timeout` seconds) and copies
         C: back; raises unless the batch reached its end."""
-        boot_floppy = make_boot_floppy(self.work, batch)
+        boot_floppy = make_boot_floppy(self.work, self.kernel, batch, self.batches)
         disk = os.path.join(self.work, "C.IMG")
-        hard_disk.make_disk(disk, self.folder)
-        for number, extra in enumerate(self.disks):
-            hard_disk.make_disk(self.disk_path(number), extra.folder, extra.attributes)
+        c_drive = hard_disk.make_disk(disk, self.folder)
+        drives = hard_disk.make_drives(self.drives_path(), self.disks) if self.disks else []
         servers = [listening_socket(self.socket_path(name))
                    for name in ("qmp.sock", "com2.sock", "com1.sock")]
         log_path = os.path.join(self.work, "qemu.log")
@@ -178,10 +186,10 @@ class Machine:
                 server.close()
             with open(log_path, "rb") as f:
                 self.log = f.read().decode("latin-1", "replace")
-            hard_disk.copy_back(disk, self.folder, keep=self.inserted)
-            for number, extra in enumerate(self.disks):
-                hard_disk.copy_back(self.disk_path(number), extra.folder)
-                extra.attributes = hard_disk.attributes(self.disk_path(number))
+            hard_disk.copy_back(c_drive, self.folder, keep=self.inserted)
+            for image, extra in zip(drives, self.disks):
+                hard_disk.copy_back(image, extra.folder)
+                extra.attributes = hard_disk.attributes(image)
         self.check_status()
 
     def check_status(self):
@@ -292,11 +300,11 @@ def screen_text(monitor):
         return "(unreadable: %s)" % error
 
 
-def run(folder, batch, timeout, steps, host_path, replies, disks=()):
-    """One run of `batch` in C:'s root on a machine whose C: holds `folder`, and D:, E:, ... the
-    HardDisks `disks`; the Machine."""
-    work = tempfile.mkdtemp(prefix="freedos-")
-    machine = Machine(work, folder, host_path, replies, disks)
+def run(kernel, folder, batch, timeout, steps, host_path, replies, disks=(), batches=None):
+    """One run of `batch` in C:'s root on a machine that boots `kernel`, whose C: holds `folder`,
+    D:, E:, ... the HardDisks `disks`, and A: the harness's `batches` too; the Machine."""
+    work = tempfile.mkdtemp(prefix=kernel + "-")
+    machine = Machine(work, kernel, folder, host_path, replies, disks, batches)
     try:
         machine.run(batch, timeout, steps)
     finally:

@@ -3,7 +3,7 @@ little memory for its stack."""
 
 import unittest
 
-from dosbox import DosDrive, dump_screen, record_errorlevel
+from dosbox import SHELL_RELOADS, DosDrive, dump_screen, record_errorlevel, skip_on
 
 MESSAGE = b"Error in input\r\n"
 
@@ -38,6 +38,7 @@ class QuitnoSurroundings(unittest.TestCase):
         self.assertEqual(screen.row(1), "Error in input")
         self.assertEqual(screen.cursor, (2, 1))
 
+    @skip_on("msdos4", SHELL_RELOADS)
     def test_too_little_memory_for_a_stack(self):
         # EATMEM leaves 256 paragraphs (4 KiB, less the environment): no room for a 4 KiB stack.
         self.drive.install("EATMEM")
@@ -50,6 +51,7 @@ class QuitnoSurroundings(unittest.TestCase):
         self.assertEqual(screen.rows()[:3],
                          ["Abnormal program termination", "Abnormal program termination", ""])
 
+    @skip_on("msdos4", SHELL_RELOADS)
     def test_enough_memory_in_a_small_block(self):
         self.drive.install("EATMEM")
         self.drive.run(["EATMEM 1024", "QUITNO 62", record_errorlevel("one"),

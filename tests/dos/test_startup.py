@@ -5,11 +5,13 @@ import os
 import unittest
 
 from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
-                    set_dos_version, skip_on)
+                    set_dos_version, skip_on, stuff_keys)
+from test_updater_fat_image import DOORS, disk_drive, doors_image, report_pattern, updater_run
 
 PRESET = 77
-# DOSVER's version reaches FreeCOM too, which stops the batch at DOS 1.
-SHELL_ON_DOS_1 = "FreeCOM asks the version itself and leaves the batch when DOS says 1.0"
+# DOSVER's version reaches the shell too, which stops the batch at DOS 1.
+SHELL_ON_DOS_1 = ("FreeCOM and COMMAND.COM 4.00 ask the version themselves and leave the batch "
+                  "when DOS says 1.0")
 
 
 def have_updater():
@@ -70,12 +72,57 @@ class UpdaterDosVersion(Drive):
         self.assertNotEqual(level, 255)
         self.assertNotEqual(level, PRESET)
 
-    @skip_on("freedos", SHELL_ON_DOS_1)
+    @skip_on(("freedos", "msdos4"), SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
         screen, level = self.run_at("1 0")
         self.assertEqual(level, 0)
         self.assertEqual(screen.rows(), [""] * 25)
         self.assertEqual(os.listdir(self.drive.host_path("DOORS")), [])
+
+
+@unittest.skipUnless(have_updater(), "UPDATER.COM is not built")
+@only_on(("freedos", "msdos4"), "the DOSBox engines raise no critical error and have no drive "
+         "without a disk")
+class ReportsAtEachVersion(Drive):
+    """What the version decides: from DOS 3.0 the reason of a failed call is DOS's extended
+    error (int 21h AH=59h), before it the call's own AX; from DOS 3.10 the critical-error
+    handler answers "fail", before it "ignore", after which DOS reports success. Each report
+    is the same at every version, the kernel's own (None) among them."""
+    # Tag letter, the version (None: the kernel's own; DOSVER's hook cannot be taken back, so
+    # it comes first).
+    VERSIONS = [("k", None), ("a", "3 0"), ("b", "2 10")]
+    # id, the game directory, the image in B: (None: none; the full one is fresh for each
+    # version, since a run leaves an empty RUNGAMES.BAT on it), the report.
+    CASES = [
+        ("nodir", "C:\\NODIR\\", None, "Path not found"),
+        ("nodisk", DOORS, None, "Device I/O error"),
+        ("ro", DOORS, "RO.IMG", "Permission denied"),
+        ("full", DOORS, "FULL%s.IMG", "Disk full"),
+    ]
+    # A Shift tap that ends the 2-second pause when it comes in it, and costs nothing before it.
+    TAP = stuff_keys("\\w9;\\S")
+
+    def test_same_reports_at_each_version(self):
+        drive = disk_drive(self)
+        doors_image(drive, "RO.IMG")
+        lines = []
+        for letter, version in self.VERSIONS:
+            doors_image(drive, "FULL%s.IMG" % letter).fill(0)
+            lines += [set_dos_version(version)] if version else []
+            for case_id, dromika, image, _ in self.CASES:
+                image = image and image.replace("%s", letter)
+                run = updater_run(image, letter + case_id, dromika, read_only=case_id == "ro")
+                # Without an image, B: stays empty: no lines to put one in and take it out.
+                for line in run if image else run[1:-1]:
+                    lines += [self.TAP, line] if line.startswith("UPDATER") else [line]
+        drive.run(lines)
+        self.assertEqual(drive.errorlevels(), {letter + case[0]: 255 for letter, _ in
+                                               self.VERSIONS for case in self.CASES})
+        for letter, version in self.VERSIONS:
+            for case_id, _, _, report in self.CASES:
+                with self.subTest(version=version, case=case_id):
+                    self.assertRegex(drive.read(letter + case_id + ".OUT").decode("ascii"),
+                                     report_pattern(report))
 
 
 class QuitnoDosVersion(Drive):
@@ -85,7 +132,7 @@ class QuitnoDosVersion(Drive):
         self.assertEqual(self.drive.errorlevels(), {"v20": 62})
         self.assertEqual(self.drive.read("OUT.TXT"), b"Error in input\r\n")
 
-    @skip_on("freedos", SHELL_ON_DOS_1)
+    @skip_on(("freedos", "msdos4"), SHELL_ON_DOS_1)
     def test_dos_1_ends_without_a_word(self):
         self.drive.run(["CLS", "PRESET", set_dos_version("1 0"), record_errorlevel("preset"),
                         "QUITNO 62", record_errorlevel("v1"), "QUITNO 6 2", set_dos_version("5 0"),

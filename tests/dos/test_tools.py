@@ -3,7 +3,7 @@ fails for its own reasons."""
 
 import unittest
 
-from dosbox import DosDrive, dump_screen, record_errorlevel, stuff_keys
+from dosbox import DosDrive, dump_screen, record_errorlevel, set_dos_version, stuff_keys
 
 
 class Tools(unittest.TestCase):
@@ -100,6 +100,17 @@ class Tools(unittest.TestCase):
         self.assertEqual(self.drive.errorlevels(), {"c%d" % code: code for code in codes})
         self.assertEqual(self.drive.read("IF.TXT").decode().split(),
                          ["c%d" % code for code in codes])
+
+    def test_version_set_keeps_the_errorlevel(self):
+        # Each engine's way to the version (VER SET, DOSVER, SETVER.BAT's IF ERRORLEVEL chain).
+        codes = [0, 1, 15, 16, 254, 255]
+        self.drive.install("STANDIN", "PRESET")
+        self.drive.write("PRESET.COD", " ".join(str(code) for code in codes))
+        lines = []
+        for code in codes:
+            lines += ["PRESET", set_dos_version("3 %d" % code), record_errorlevel("c%d" % code)]
+        self.drive.run(lines + [set_dos_version("5 0")])
+        self.assertEqual(self.drive.errorlevels(), {"c%d" % code: code for code in codes})
 
     def test_vectors_line(self):
         self.drive.install("VECTORS")

@@ -159,8 +159,8 @@ class NoDisk(unittest.TestCase):
         self.assertEqual(drive.read("AFTER.TXT"), b"still here\r\n")
 
 
-@only_on("freedos", "the DOSBox engines write an image without the BIOS, so FAILDISK's int 13h "
-         "hook never sees their writes")
+@only_on(("freedos", "msdos4"), "the DOSBox engines write an image without the BIOS, so "
+         "FAILDISK's int 13h hook never sees their writes")
 class FailingWrites(unittest.TestCase):
     def test_a_command_that_fails_is_a_device_io_error(self):
         # The BIOS answers every write to B: with status 01h ("bad command"); DOS passes it on as

@@ -8,8 +8,8 @@ import os
 import re
 import unittest
 
-from dosbox import (ENGINE, dump_screen, ending_pause, pause_tap, program_path,
-                    record_errorlevel, stuff_keys)
+from dosbox import (SHELL_RELOADS, ENGINE, dump_screen, ending_pause, pause_tap, program_path,
+                    record_errorlevel, skip_on, stuff_keys)
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 # Past the image: the PSP before it, its BSS (a few hundred bytes at most), and 4 KiB of stack.
@@ -34,6 +34,7 @@ class StringSpace(unittest.TestCase):
         ("enough", 4096, 0, None),
     ]
 
+    @skip_on("msdos4", SHELL_RELOADS)
     def test_string_space_from_the_memory_block(self):
         for case_id, space, level, before in self.CASES:
             with self.subTest(case_id):

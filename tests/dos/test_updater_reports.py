@@ -107,10 +107,10 @@ class ClosingOnTheConsole(unittest.TestCase):
         self.assertEqual(screen.cursor, (6, 1))
 
 
-# MS-DOS 4.00 waits inside function 06h for a printer port that is never ready, for ever; to run
-# on the msdos4 engine too once the harness has it.
-@only_on("freedos", "only FreeDOS has a printer device without a port here (LPT2); DOSBox 0.74 "
-         "takes LPT2 for a file, DOSBox-X's shell runs no program with it redirected")
+# MS-DOS 4.00 waits inside function 06h for a printer port that is never ready, for ever.
+@only_on(("freedos", "msdos4"), "only the qemu machine has a printer device without a port "
+         "(LPT2); DOSBox 0.74 takes LPT2 for a file, DOSBox-X's shell runs no program with it "
+         "redirected")
 class OutputToADevice(unittest.TestCase):
     def test_a_printer_that_is_never_ready(self):
         # The report goes to standard error, the console, once standard output has failed.
@@ -168,15 +168,15 @@ class EndOfInput(unittest.TestCase):
         self.check_device_ends("LPT1")
 
     @skip_on("dosbox-x", "DOSBox-X aborts (RuntimeError: unreachable) when a program reads AUX")
-    @skip_on("freedos", "FreeDOS's AUX waits for a byte from COM1, and nothing is attached there")
+    @skip_on(("freedos", "msdos4"), "the qemu machine's AUX waits for a byte from COM1, and "
+             "nothing comes there")
     def test_serial_device_ends(self):
         self.check_device_ends("AUX")
 
 
     # MS-DOS 4.00's AUX hands out a 00h byte at each BIOS timeout of COM1 (about 0.6 s) while
-    # nothing comes; the program once took that for the end of its input. To run on the msdos4
-    # engine too once the harness has it.
-    @only_on("freedos", "only the qemu machine's COM1 takes bytes from the host")
+    # nothing comes; the program once took that for the end of its input.
+    @only_on(("freedos", "msdos4"), "only the qemu machine's COM1 takes bytes from the host")
     def test_an_answer_over_the_serial_line_is_waited_for(self):
         drive = new_drive(self)
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
@@ -296,7 +296,7 @@ def word_read(reply):
     return int(reply.split()[-1], 16)
 
 
-@only_on("freedos", "keys through the machine's keyboard controller need qemu's monitor; the "
+@only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's monitor; the "
          "DOSBox engines here take no input from the host")
 class BreakFromTheKeyboard(unittest.TestCase):
     """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
@@ -407,14 +407,14 @@ class BreakStaysInTheProgram(unittest.TestCase):
                     rows = [row for row in drive.screen("S.BIN").rows() if row]
                     self.assertEqual(rows[-2:], [last, "Error in input"])
 
-    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    @only_on(("freedos", "msdos4"), "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard(self):
         for setting in ("ON", "OFF"):
             for question in (False, True):
                 with self.subTest(setting=setting, question=question):
                     self.run_case(setting, question, steps=self.keyboard_steps(question))
 
-    @only_on("freedos", "only qemu's keyboard controller gives a Ctrl-Break by hand")
+    @only_on(("freedos", "msdos4"), "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard_in_the_report_pause(self):
         # Ctrl going down ends the 5-second pause, and with it the program; the Break comes
         # while Ctrl is still held (qemu holds the keys 100 ms), and must not reach DOS.

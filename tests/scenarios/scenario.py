@@ -17,7 +17,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.append(str(HERE.parent / "e2e"))
 import harness as h  # noqa: E402
 
-PLATFORMS = ("linux", "wine", "dosbox", "dosbox-x", "freedos")
+PLATFORMS = ("linux", "wine", "dosbox", "dosbox-x", "freedos", "msdos4")
 
 ANNOUNCEMENT = h.ANNOUNCEMENT
 PROMPT = h.PROMPT

@@ -154,12 +154,13 @@ ROWS = [
         transcript=b"\a" + lines(*MISSING_REPORT), after={"DOORS": DIR}),
     Row("missing-variable-empty", dromika="", files=WITH_RUNGAMES, screen=MISSING_REPORT,
         after=WITH_RUNGAMES, skip={"dosbox": DOS_SET_EMPTY, "dosbox-x": DOS_SET_EMPTY,
-                                   "freedos": DOS_SET_EMPTY}),
+                                   "freedos": DOS_SET_EMPTY, "msdos4": DOS_SET_EMPTY}),
     Row("missing-variable-longer-name", dromika=None, env={"DROMIKAX": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
     Row("missing-variable-small-letters", dromika=None, env={"dromika": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
-        skip={"dosbox": DOS_SET_CASE, "dosbox-x": DOS_SET_CASE, "freedos": DOS_SET_CASE}),
+        skip={"dosbox": DOS_SET_CASE, "dosbox-x": DOS_SET_CASE, "freedos": DOS_SET_CASE,
+              "msdos4": DOS_SET_CASE}),
 
     # Reports that every platform raises; input from an empty file, so no key prompt follows.
     Row("report-path-not-found", dromika="C:\\NODIR\\", files={}, stdin=b"",
@@ -219,6 +220,9 @@ DOS_TAIL = "the shell cuts a batch line to what a DOS command tail holds"
 FREECOM_TAIL = ("FreeCOM refuses a command tail of 126 characters, the most that a DOS command "
                 "tail holds (\"Line too long.  Can not execute command.\"); 125 go through")
 
+COMMAND_4_TAIL = ("COMMAND.COM 4.00 cuts a batch line at 127 characters, silently, so no line that "
+                  "names the program leaves a command tail of 126")
+
 QUITNO_ROWS = [
     Quitno("quitno-no-argument", "", 0),
     Quitno("quitno-blanks-and-tabs-only", "  \t \t ", 0),
@@ -258,5 +262,5 @@ QUITNO_ROWS = [
     Quitno("quitno-unclosed-quote", ' "62', 62, skip={"linux": SH_QUOTE}),
     Quitno("quitno-unclosed-quote-with-blanks", ' " 7 9', 7, skip={"linux": SH_QUOTE}),
     Quitno("quitno-full-command-tail", " " + "0" * 123 + "62", 62,
-           skip={"freedos": FREECOM_TAIL}),
+           skip={"freedos": FREECOM_TAIL, "msdos4": COMMAND_4_TAIL}),
 ]

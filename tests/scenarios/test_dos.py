@@ -4,9 +4,10 @@ SCRDUMP and its errorlevel read back; QUITNO.COM's rows in one more boot, their 
 back by IF ERRORLEVEL.
 
 On the DOSBox engines each row's drive is a folder of the harness's C: that MOUNT makes a drive,
-up to 21 rows a boot. FreeDOS has no MOUNT: there each row's drive is a hard disk of its own,
-made from the row's folder (the kernel takes seven beside C:, D: to J:, so seven rows a boot),
-with the attributes that FreeDOS keeps and enforces set on it and read back from it."""
+up to 21 rows a boot. The kernels (FreeDOS, MS-DOS 4.00) have no MOUNT: there each row's drive
+is a logical drive of its own, made from the row's folder (one disk's extended partition gives
+D: to Z:, so up to 23 rows a boot), with the attributes that the kernels keep and enforce set on
+it and read back from it."""
 
 import os
 import shutil
@@ -22,11 +23,12 @@ import dosbox  # noqa: E402
 import freedos  # noqa: E402
 
 PLATFORM = dosbox.ENGINE
-FREEDOS = PLATFORM == "freedos"
-# Drives for the rows of one boot: none that a row names (Q: is the missing drive), and not the
-# engine's own Z:; on FreeDOS the hard disks after C:.
-if FREEDOS:
-    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DISKS))
+KERNEL = PLATFORM in dosbox.KERNELS
+# Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
+# drive), and not the engine's own Z:; on the kernels the logical drives after C:, which come in
+# order, so that a boot whose row names Q: stops before it (boots()).
+if KERNEL:
+    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DRIVES))
 else:
     LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
 # What the BIOS keyboard buffer holds ahead.
@@ -69,7 +71,7 @@ def row_lines(drive, row, tag, letter):
     env = dict(row.env)
     if row.dromika is not None:
         env["DROMIKA"] = row.dromika
-    lines = [] if FREEDOS else ["MOUNT %s %s" % (letter, mount_path(drive, tag))]
+    lines = [] if KERNEL else ["MOUNT %s %s" % (letter, mount_path(drive, tag))]
     lines += [letter + ":", "CD " + row.cwd]
     lines += ["SET %s=%s" % (name, s.on_drive(value, letter)) for name, value in env.items()]
     lines.append("CLS")
@@ -87,7 +89,7 @@ def row_lines(drive, row, tag, letter):
     if row.screen is not None:
         lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
     lines += ["SET %s=" % name for name in env]
-    if not FREEDOS:
+    if not KERNEL:
         lines.append("MOUNT -u " + letter)
     return lines
 
@@ -120,7 +122,7 @@ def run_boot(rows, first_number):
         for number, (row, letter) in enumerate(zip(rows, LETTERS), first_number):
             tag = "R%02d" % number
             tags[row.id] = (tag, letter)
-            if FREEDOS:
+            if KERNEL:
                 folder = tempfile.mkdtemp(prefix="scenario-%s-" % tag)
                 disks[tag] = freedos.HardDisk(folder, attributes_of(row.files))
             else:
@@ -133,7 +135,7 @@ def run_boot(rows, first_number):
         outcomes = {}
         for row in rows:
             tag, letter = tags[row.id]
-            if FREEDOS:
+            if KERNEL:
                 disk = disks[tag]
                 tree = with_attributes(s.read_tree(disk.folder, attributes=False),
                                        disk.attributes)
@@ -154,18 +156,45 @@ def run_boot(rows, first_number):
                 shutil.rmtree(disk.folder, ignore_errors=True)
 
 
+def rows_limit(row):
+    """How many of LETTERS a boot of `row` may give: those before the first drive it names."""
+    values = [row.dromika or ""] + list(row.env.values())
+    named = [n for n, letter in enumerate(LETTERS)
+             if any(letter + ":" in value.upper() for value in values)]
+    return min(named, default=len(LETTERS))
+
+
+def boots(rows, size=None):
+    """The rows in as few boots as their limits allow, the most limited rows first, and the
+    boots as even as that lets them be: of `size` rows at most, the least size that needs no
+    more boots than the largest does."""
+    if size is None:
+        fewest = len(boots(rows, len(LETTERS)))
+        size = next(n for n in range(-(-len(rows) // fewest), len(LETTERS) + 1)
+                    if len(boots(rows, n)) == fewest)
+    planned = []
+    for row in sorted(rows, key=rows_limit):
+        if planned and len(planned[-1]) < min([size] + list(map(rows_limit, planned[-1] + [row]))):
+            planned[-1].append(row)
+        else:
+            planned.append([row])
+    return planned
+
+
 class Scenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
-        starts = range(0, len(rows), len(LETTERS))
         cls.outcomes = {}
-        for outcomes in dosbox.boots(run_boot, [(rows[start:start + len(LETTERS)], start)
-                                                for start in starts]):
+        plan, start = [], 0
+        for boot in boots(rows):
+            plan.append((boot, start))
+            start += len(boot)
+        for outcomes in dosbox.boots(run_boot, plan):
             cls.outcomes.update(outcomes)
 
     def test_rows(self):
-        s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=FREEDOS)
+        s.check_rows(self, ROWS, PLATFORM, self.outcomes, attributes=KERNEL)
 
 
 class QuitnoScenarios(unittest.TestCase):
@@ -178,7 +207,7 @@ class QuitnoScenarios(unittest.TestCase):
         # The errorlevel by IF ERRORLEVEL, as a user's batch reads it: the DOSBox engines'
         # LEVEL.BAT does so, FreeDOS's reads %ERRORLEVEL%, so there the shorter batches do it.
         record = dosbox.record_errorlevel
-        if FREEDOS:
+        if KERNEL:
             for name, batch in dosbox.if_level_batches().items():
                 cls.drive.write_batch(name, batch)
             record = dosbox.record_errorlevel_by_if

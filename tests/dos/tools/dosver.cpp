@@ -1,5 +1,5 @@
 // DOSVER: makes DOS report another version to the programs that ask from now on (int 21h
-// AH=30h), as DOSBox's VER SET does, for the start-up tests on FreeDOS, whose shell has no
+// AH=30h), as DOSBox's VER SET does, for the start-up tests on the kernels, whose shells have no
 // VER SET. Usage: DOSVER major minor [exit code]. The first use stays resident with a hook on
 // int 21h that answers AH=30h and passes everything else on; a later one finds that hook behind
 // the vector and changes its answer. The exit code (0 when none) lets a batch keep its

@@ -1,4 +1,4 @@
-// HOSTDISK: asks the host that runs the FreeDOS test machine to put a disk image into a floppy
+// HOSTDISK: asks the host that runs the qemu test machine to put a disk image into a floppy
 // drive, or to take the disk out, and waits until that is done:
 //   HOSTDISK B IMAGE.IMG      the image (a file in the test's folder) into B:
 //   HOSTDISK B IMAGE.IMG RO   the same, write-protected

@@ -1,5 +1,5 @@
 // POWEROFF: writes the byte given as its argument (decimal, 0 when none) to I/O port F4h, where
-// the FreeDOS test machine has qemu's isa-debug-exit device: qemu stops at once with exit
+// the qemu test machine has qemu's isa-debug-exit device: qemu stops at once with exit
 // status 2*byte+1, which tells the host how far the batch came. Elsewhere the port is nothing
 // and the tool ends with exit code 1.
 #include "ports.h"
