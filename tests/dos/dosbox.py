@@ -60,7 +60,7 @@ CONFIG = """\
 [sdl]
 output=surface
 [cpu]
-cycles=max
+cycles=auto
 [mixer]
 nosound=true
 [speaker]

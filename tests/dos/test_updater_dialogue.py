@@ -32,7 +32,7 @@ class Example(unittest.TestCase):
 
     def test_typed_ahead(self):
         drive = example_drive(self)
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("n\\rn,y\\ry\\r"), "UPDATER",
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", ending_pause("n\\rn,y\\ry\\r"), "UPDATER",
                    record_errorlevel("run"), dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
@@ -44,7 +44,7 @@ class Example(unittest.TestCase):
     def test_console_named_as_input(self):
         # CON as standard input is the console: keys typed ahead answer, the screen shows all.
         drive = example_drive(self)
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("n\\rn,y\\ry\\r"),
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", ending_pause("n\\rn,y\\ry\\r"),
                    "UPDATER < CON", record_errorlevel("run"), dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
@@ -55,7 +55,7 @@ class Example(unittest.TestCase):
     def test_output_to_nul(self):
         # Keys from the console, every line to NUL: nothing reaches the screen.
         drive = example_drive(self)
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys("n\\rn,y\\ry\\r"),
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", ending_pause("n\\rn,y\\ry\\r", shows=None),
                    "UPDATER > NUL", record_errorlevel("run"), dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")

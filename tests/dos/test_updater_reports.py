@@ -180,8 +180,8 @@ class EndOfInput(unittest.TestCase):
     def test_an_answer_over_the_serial_line_is_waited_for(self):
         drive = new_drive(self)
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "UPDATER < AUX", record_errorlevel("run"),
-                   dump_screen("S.BIN")],
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", ending_pause(), "UPDATER < AUX",
+                   record_errorlevel("run"), dump_screen("S.BIN")],
                   steps=[Step(b"n\r", shows=PROMPT, ticks=36)])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         self.assertEqual(drive.screen("S.BIN").rows()[:5],
@@ -201,7 +201,8 @@ class Break(unittest.TestCase):
 
     def test_ctrl_c_in_an_answer_redirected_output(self):
         drive = self.breaking_drive()
-        drive.run(["SET DROMIKA=C:\\DOORS\\", stuff_keys("y\\cCn\\r"), "UPDATER > OUT.TXT",
+        drive.run(["SET DROMIKA=C:\\DOORS\\", ending_pause("y\\cCn\\r", shows=None),
+                   "UPDATER > OUT.TXT",
                    record_errorlevel("run")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         self.assertEqual(drive.read("OUT.TXT"),
@@ -296,8 +297,8 @@ def word_read(reply):
     return int(reply.split()[-1], 16)
 
 
-@only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's monitor; the "
-         "DOSBox engines here take no input from the host")
+@only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's "
+         "monitor; the DOSBox engines here take no input from the host")
 class BreakFromTheKeyboard(unittest.TestCase):
     """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
     question and during the 2-second pause. During the pause the key goes down two ticks

@@ -4,7 +4,7 @@ real QUITNO.COM."""
 
 import unittest
 
-from dosbox import record_errorlevel
+from dosbox import ending_pause, record_errorlevel
 from test_updater_scripts import new_drive
 
 GAMES = ["TIRKA", "MUFE", "ZANTIRO", "PELMO", "GASTU"]
@@ -52,7 +52,7 @@ class DoorLoop(unittest.TestCase):
         drive.write("DOORS\\GASTU.COD", "255")
         for node in ("1", "9"):
             drive.write("DOORS\\MINSLEFT." + node, "minutes\r\n")
-        lines = ["SET DROMIKA=C:\\DOORS\\", "UPDATER", record_errorlevel("updater"),
+        lines = ["SET DROMIKA=C:\\DOORS\\", ending_pause(), "UPDATER", record_errorlevel("updater"),
                  "CD \\DOORS"]
         for run_id, node, _, _ in self.RUNS:
             lines += ["CALL RUNGAMES.BAT " + node, "CD \\", record_errorlevel(run_id),

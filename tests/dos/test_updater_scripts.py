@@ -4,7 +4,7 @@ DROMIKA names, silently when none exists yet, and ends with errorlevel 0."""
 import os
 import unittest
 
-from dosbox import DosDrive, dump_screen, record_errorlevel
+from dosbox import DosDrive, dump_screen, ending_pause, record_errorlevel
 
 ANNOUNCEMENT = "Creating RUNGAMES.BAT and required Upload Batch Files."
 SCRIPT_NAMES = ["RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT", "EXTRH.BAT", "EXTRX.BAT",
@@ -70,7 +70,7 @@ class ScriptsWritten(unittest.TestCase):
         drive.mkdir("DOORS")
         # Arguments change nothing.
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "ECHO earlier", "VECTORS V.TXT",
-                   "UPDATER /Y N", record_errorlevel("run"), dump_screen("S.BIN"),
+                   ending_pause(), "UPDATER /Y N", record_errorlevel("run"), dump_screen("S.BIN"),
                    "VECTORS V.TXT"])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")

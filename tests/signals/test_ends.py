@@ -28,19 +28,35 @@ class AtTheQuestion(s.SignalCase):
         self.assertNotEqual(term.terminal_modes(), term.modes_before, "raw while it runs")
         return term
 
+    def at_the_question(self, root):
+        term = s.SizedTerminal(root, h.base_env(root, {"DROMIKA": "C:\\DOORS\\"}), 25, 80)
+        self.addCleanup(term.close)
+        self.announced(term)
+        term.wait_for(lambda t: t.cursor() == (4, len(PROMPT) + 1))
+        return term
+
     def test_each_ends_it_with_the_terminal_given_back(self):
+        # Each run on a directory and terminal of its own, all brought to the question side by
+        # side, since each waits out the pause first.
+        ends = [number for number in ENDS if not (
+            h.emulator() and number in (signal.SIGRTMIN, signal.SIGRTMIN + 1))]
+        folders = [self.scratch() for _ in ends]
+        kept = [{"EXTRH.BAT": self.old_file(doors / "EXTRH.BAT")} for _, doors in folders]
+        terms = h.side_by_side([lambda root=root: self.at_the_question(root)
+                                for root, _ in folders])
         for number in ENDS:
-            with self.subTest(signal=int(number)):
-                if h.emulator() and number in (signal.SIGRTMIN, signal.SIGRTMIN + 1):
+            if number not in ends:
+                with self.subTest(signal=int(number)):
                     self.skipTest("qemu-user keeps the host's first two real-time signals for "
                                   "itself and hands its guest the others renumbered")
-                self.setUp()
-                term = self.question()
+        for number, term, (_, doors), kept_here in zip(ends, terms, folders, kept):
+            with self.subTest(signal=int(number)):
+                self.assertNotEqual(term.terminal_modes(), term.modes_before, "raw while it runs")
                 term.proc.send_signal(number)
                 self.assert_ended_by(term, number)
                 self.assertEqual(term.rows()[:4], [ANNOUNCEMENT, "", "C:\\DOORS\\EXTRH.BAT Exists!",
                                                    PROMPT.rstrip()], term.dump())
-                self.assert_left(self.doors, h.golden("doors"), SCRIPT_NAMES[:4], self.kept)
+                self.assert_left(doors, h.golden("doors"), SCRIPT_NAMES[:4], kept_here)
 
     def test_an_ignored_one_stays_ignored(self):
         for number in (signal.SIGUSR1, signal.SIGRTMIN):
