@@ -7,7 +7,8 @@ ring."""
 import re
 import unittest
 
-from dosbox import dump_screen, ending_pause, only_on, record_errorlevel, skip_on, stuff_keys
+from dosbox import (dump_screen, ending_pause, only_on, pause_tap, record_errorlevel, skip_on,
+                    stuff_keys)
 from freedos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
@@ -15,6 +16,8 @@ PROMPT = "Overwrite This File? (Y/n) : "
 KEY_PROMPT = "Hit any key to return to system"
 OLD = b"kept as it was\r\n"
 ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
+# KEYS: the announcement's pause ended by a Shift tap, then wait for the question.
+ASKED = pause_tap() + "\\vOverwrite This;"
 
 
 # The address is the code segment, which moves with the program's load address (the
@@ -276,7 +279,7 @@ class DamagedKeyRing(unittest.TestCase):
         lines = ["BRKSET OFF"]
         for case_id, *words in self.CASES:
             drive.mkdir(case_id)
-            lines += ["SET DROMIKA=C:\\%s\\" % case_id,
+            lines += ["SET DROMIKA=C:\\%s\\" % case_id, ending_pause(shows=None),
                       "KEYRING %s UPDATER.COM < NUL > %s.OUT"
                       % (" ".join("%X" % word for word in words), case_id),
                       record_errorlevel(case_id)]
@@ -352,10 +355,11 @@ class BreakStaysInTheProgram(unittest.TestCase):
     CASES = [
         ("on-pause", "ON", False, "\\w9;\\B"),
         ("off-pause", "OFF", False, "\\w9;\\B"),
-        ("on-question", "ON", True, "\\w45;\\B\\w18;x"),
-        ("off-question", "OFF", True, "\\w45;\\B\\w18;x"),
+        # The pause ended by a Shift tap; the break half a second after the question shows.
+        ("on-question", "ON", True, ASKED + "\\w9;\\B\\w18;x"),
+        ("off-question", "OFF", True, ASKED + "\\w9;\\B\\w18;x"),
         # A second Ctrl-Break is the key that the closing prompt waits for.
-        ("on-closing", "ON", True, "\\w45;\\B\\w18;\\B"),
+        ("on-closing", "ON", True, ASKED + "\\w9;\\B\\w18;\\B"),
     ]
 
     def run_case(self, setting, question, keys=None, steps=()):
