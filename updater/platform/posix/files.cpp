@@ -12,6 +12,7 @@
 #include "dos_names.h"
 #include "drives.h"
 #include "host_errors.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,12 +31,6 @@ OpenFile* Find(FileHandle handle) {
   for (int i = 0; i < open_count; ++i)
     if (open_files[i].handle == handle) return &open_files[i];
   return nullptr;
-}
-
-bool HasWildcard(const char* s, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (s[i] == '*' || s[i] == '?') return true;
-  return false;
 }
 
 // A refusal of the search is no failure; only the drive's own failures are.

@@ -5,6 +5,7 @@
 #include "fatal_report.h"
 #include "file_errors.h"
 #include "oem_text.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -14,8 +15,6 @@ constexpr int OpenMax = 4;
 HANDLE open_files[OpenMax];
 
 int Failure(Win32FileStep step) { return Win32FileError(GetLastError(), step); }
-
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Hidden and system files, directories and devices are not ordinary files.
 bool IsOrdinary(const WIN32_FIND_DATAA& data) {
