@@ -169,7 +169,8 @@ int OpenForWrite(const char* path, FileHandle* handle) {
 }
 
 // As DOS's create: a file of the name, in any case, is taken and cut; otherwise the DOS name is
-// made. An entry that appears between the lookup and the open is taken the same way.
+// made. An entry that appears between the lookup and the open is taken only if it is spelt as
+// that DOS name; one in another case stays, and the new file is made beside it.
 int CreateForWrite(const char* path, FileHandle* handle) {
   HostPath file;
   ResolveDosPath(path, &file);
