@@ -1,11 +1,10 @@
-/* Interrupt stubs: each notes what happened in the program's own segment and returns at once.
-   They run with any DS, so every access goes through CS. */
+/* Interrupt stubs: each returns at once; the Ctrl-Break and critical-error stubs first note what
+   happened in the program's own segment. They run with any DS, so every access goes through CS. */
 	.code16
 
 	.section .text.CtrlCStub, "ax"
 	.globl CtrlCStub
 CtrlCStub:
-	movb $1, %cs:ctrl_c_seen
 	iret
 
 	.section .text.CtrlBreakStub, "ax"
@@ -42,9 +41,7 @@ DivideErrorStub:
 	calll DivideErrorExit
 
 	.section .bss.stubs, "aw", @nobits
-	.globl ctrl_c_seen, ctrl_break_seen, critical_error
-ctrl_c_seen:
-	.skip 1
+	.globl ctrl_break_seen, critical_error
 ctrl_break_seen:
 	.skip 1
 	.balign 2

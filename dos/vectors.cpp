@@ -10,7 +10,6 @@ extern "C" {
 extern const char CtrlCStub[];
 extern const char CtrlBreakStub[];
 extern const char CriticalErrorStub[];
-extern volatile uint8_t ctrl_c_seen;
 extern volatile uint8_t ctrl_break_seen;
 extern volatile uint16_t critical_error;
 extern uint8_t critical_answer;
@@ -64,8 +63,6 @@ void RestoreBreakVectors() {
   for (int i = 0; i < 3; ++i) SetVector(kBreakVectors[i], saved[i]);
   taken_over = false;
 }
-
-bool TakeCtrlC() { return Exchange(ctrl_c_seen) != 0; }
 
 bool TakeCtrlBreakLatch() { return Exchange(ctrl_break_seen) != 0; }
 

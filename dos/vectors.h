@@ -13,9 +13,7 @@ void TakeOverBreakVectors();
 // Puts the three saved vectors back; harmless when repeated or when nothing was taken over.
 void RestoreBreakVectors();
 
-// The 23h stub: a Ctrl-C that DOS noticed; DOS then goes on instead of ending the program.
-// True once per Ctrl-C, then cleared.
-bool TakeCtrlC();
+// The 23h stub returns at once: DOS then goes on instead of ending the program.
 // The 1Bh stub's latch: true once after a Ctrl-Break, then cleared.
 bool TakeCtrlBreakLatch();
 // The error code (DI's low byte, 0-0Fh) of the last critical error the 24h stub answered, or -1

@@ -16,10 +16,12 @@ struct LineView {
   int shown;
 };
 
+// Never past the last row that scrolls: the one below it is not the line's.
 ScreenPos PlaceOf(const LineView& view, int index) {
   int offset = view.start.col - 1 + index;
   int row = view.start.row + offset / ScreenWidth();
-  return ScreenPos{row > 24 ? 24 : row, offset % ScreenWidth() + 1};
+  int last = ScreenHeight() - 1;
+  return ScreenPos{row > last ? last : row, offset % ScreenWidth() + 1};
 }
 
 void FollowScrolls(LineView& view) {

@@ -2,6 +2,7 @@
 #include "qualify_path.h"
 
 #include "fatal_report.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -21,8 +22,6 @@ bool IsRefused(unsigned char c) {
     if (c == static_cast<unsigned char>(*r)) return true;
   return false;
 }
-
-char Capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void Put(PathForm& f, char c) {
   if (f.length + 1 >= f.capacity) {

@@ -2,6 +2,7 @@
 #include "script_file.h"
 
 #include "fatal_report.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 #include "qualify_path.h"
 
@@ -38,18 +39,12 @@ void Put(FileBuffer& file, Text bytes) {
   }
 }
 
-bool HasWildcard(Text path) {
-  for (size_t i = 0; i < path.length; ++i)
-    if (path.data[i] == '*' || path.data[i] == '?') return true;
-  return false;
-}
-
 }  // namespace
 
 void WriteScriptFile(TextSpace& space, Text full_path, Text file_bytes) {
   size_t mark = MarkSpace(space);
   Text path = QualifyPath(space, full_path);
-  if (HasWildcard(path)) Require(ErrorBadFileName);
+  if (HasWildcard(path.data, path.length)) Require(ErrorBadFileName);
   FileBuffer file;
   file.cut = false;
   file.held = 0;

@@ -167,6 +167,29 @@ class ResizedWhileAsking(JobCase):
         self.assertEqual(term.rows(), shown + [""] * (rows - screen[0]), term.dump())
         self.assert_left(self.doors, {}, [], kept)
 
+    def test_an_answer_begun_wider_keeps_the_cursor_off_the_last_row(self):
+        # Begun after the prompt's 29 columns, then the terminal is 10x6: the answer's next echo
+        # runs onto row 5, and the cursor after it stays there, never on row 6.
+        self.old_file(self.doors / SCRIPT_NAMES[0])
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        self.updater_of(term)
+        term.wait_for(lambda t: PROMPT.encode() in t.output, timeout=10.0)
+        term.send("ab")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + "ab")
+        since = len(term.output)
+        fcntl.ioctl(term.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 6, 10, 0, 0))
+        term.screen.resize(6, 10)
+        term.wait_for(lambda t: len(t.output) > since)
+        term.send("x")
+        term.wait_for(lambda t: t.rows()[4].startswith("bx"))
+        term.wait_for(lambda t: t.cursor() == (5, 3), timeout=1.0)
+        since = len(term.output)
+        term.send("\x03")
+        term.wait_for("Hit any ke")
+        term.send("\r")
+        self.wait_prompt(term, since)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -18,6 +18,8 @@ struct ScreenPos {
   int col;
 };
 int ScreenWidth();
+// 25 rows, or fewer where the window or terminal is smaller; the last never scrolls.
+int ScreenHeight();
 // Every row blank in light grey on black, the cursor at row 1, column 1.
 void ScreenClear();
 // One byte at the cursor. CR goes to column 1, LF down a row, BEL beeps; anything else is shown

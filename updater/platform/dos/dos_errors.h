@@ -1,7 +1,6 @@
 // The error numbers of the fatal report for the error codes that DOS gives its file services.
 #pragma once
-
-enum FileStep { StepFind, StepOpen, StepCreate, StepWrite, StepClose };
+#include "platform/file_error_rules.h"
 
 // A critical error that the handler answered "fail" counts as its extended code, 19 + its number.
 constexpr int CriticalErrorBase = 19;

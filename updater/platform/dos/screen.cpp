@@ -69,6 +69,8 @@ void ScreenStart() {
 
 int ScreenWidth() { return Columns; }
 
+int ScreenHeight() { return ScrollRows + 1; }
+
 void ScreenClear() {
   VideoCall(0x0600, LightGrey << 8, 0x0000, 24 << 8 | (Columns - 1));
   cursor = ScreenPos{1, 1};

@@ -7,6 +7,7 @@
 #include "drives.h"
 #include "fatal_report.h"
 #include "host_errors.h"
+#include "platform/dos_spelling.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ bool IsNamePart(const char* from, const char* to, size_t most) {
     if (RefusedInName(static_cast<unsigned char>(*p))) return false;
   return true;
 }
-
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsAbsence(int err) { return err == ENOENT || err == ENOTDIR; }
 

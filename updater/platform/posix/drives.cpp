@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "dos_names.h"
+#include "platform/dos_spelling.h"
 
 namespace {
-
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool RealDirectory(const char* path, char* out) {
   struct stat st;

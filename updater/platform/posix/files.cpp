@@ -12,6 +12,7 @@
 #include "dos_names.h"
 #include "drives.h"
 #include "host_errors.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -30,12 +31,6 @@ OpenFile* Find(FileHandle handle) {
   for (int i = 0; i < open_count; ++i)
     if (open_files[i].handle == handle) return &open_files[i];
   return nullptr;
-}
-
-bool HasWildcard(const char* s, size_t length) {
-  for (size_t i = 0; i < length; ++i)
-    if (s[i] == '*' || s[i] == '?') return true;
-  return false;
 }
 
 // A refusal of the search is no failure; only the drive's own failures are.
@@ -174,7 +169,8 @@ int OpenForWrite(const char* path, FileHandle* handle) {
 }
 
 // As DOS's create: a file of the name, in any case, is taken and cut; otherwise the DOS name is
-// made. An entry that appears between the lookup and the open is taken the same way.
+// made. An entry that appears between the lookup and the open is taken only if it is spelt as
+// that DOS name; one in another case stays, and the new file is made beside it.
 int CreateForWrite(const char* path, FileHandle* handle) {
   HostPath file;
   ResolveDosPath(path, &file);

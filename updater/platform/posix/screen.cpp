@@ -229,6 +229,8 @@ void MeasureScreen() { Measure(screen.width, screen.height); }
 
 int ScreenWidth() { return screen.width; }
 
+int ScreenHeight() { return screen.height; }
+
 void ScreenClear() {
   Gather("\x1b[0;37;40m\x1b[2J");
   EmitSequence(1, screen.height - 1, 'r');  // rows 1 to 24 scroll, the last row stays

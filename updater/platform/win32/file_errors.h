@@ -1,8 +1,7 @@
 // The error numbers of the fatal report for the GetLastError codes of the Windows file calls.
 #pragma once
-
-enum Win32FileStep { Win32Find, Win32Open, Win32Create, Win32Write, Win32Close };
+#include "platform/file_error_rules.h"
 
 // Gives a number of fatal_report.h, or FileAbsent where the step treats the refusal as "no such
 // file". Pure, so that codes no test machine can produce are checked too.
-int Win32FileError(unsigned long error, Win32FileStep step);
+int Win32FileError(unsigned long error, FileStep step);

@@ -1,5 +1,7 @@
 // The GetLastError codes of each Windows file step and the report numbers they give, including
-// those (a full or write-protected disk, a drive not ready) that Wine cannot produce.
+// those (a full or write-protected disk, a drive not ready) that Wine cannot produce. The codes
+// are named and numbered as the Windows list of system error codes gives them; where a Wine
+// suite raises the code for real, the case says which.
 #include "file_errors.h"
 
 #include <gtest/gtest.h>
@@ -9,64 +11,104 @@
 
 namespace {
 
+// The system error codes, as winerror.h spells them.
+enum : unsigned long {
+  ERROR_INVALID_FUNCTION = 1,
+  ERROR_FILE_NOT_FOUND = 2,
+  ERROR_PATH_NOT_FOUND = 3,
+  ERROR_TOO_MANY_OPEN_FILES = 4,
+  ERROR_ACCESS_DENIED = 5,
+  ERROR_INVALID_HANDLE = 6,
+  ERROR_NOT_ENOUGH_MEMORY = 8,
+  ERROR_INVALID_DRIVE = 15,
+  ERROR_NO_MORE_FILES = 18,
+  ERROR_WRITE_PROTECT = 19,
+  ERROR_NOT_READY = 21,
+  ERROR_CRC = 23,
+  ERROR_NOT_DOS_DISK = 26,
+  ERROR_SECTOR_NOT_FOUND = 27,
+  ERROR_WRITE_FAULT = 29,
+  ERROR_GEN_FAILURE = 31,
+  ERROR_SHARING_VIOLATION = 32,
+  ERROR_LOCK_VIOLATION = 33,
+  ERROR_HANDLE_DISK_FULL = 39,
+  ERROR_DEV_NOT_EXIST = 55,
+  ERROR_NETNAME_DELETED = 64,
+  ERROR_CANNOT_MAKE = 82,
+  ERROR_DISK_FULL = 112,
+  ERROR_INVALID_NAME = 123,
+  ERROR_DIRECTORY = 267,
+  ERROR_UNRECOGNIZED_VOLUME = 1005,
+  ERROR_NO_MEDIA_IN_DRIVE = 1112,
+  ERROR_IO_DEVICE = 1117,
+  ERROR_NO_SYSTEM_RESOURCES = 1450,
+  ERROR_UNRECOGNIZED_MEDIA = 1785,
+};
+
 struct Case {
   const char* id;
   unsigned long code;
-  Win32FileStep step;
+  FileStep step;
   int number;
 };
 
 const Case Cases[] = {
-    // The search: "no such file" for every refusal but the device errors.
-    {"find-no-file", 2, Win32Find, FileAbsent},
-    {"find-no-path", 3, Win32Find, FileAbsent},
-    {"find-no-more", 18, Win32Find, FileAbsent},
-    {"find-access", 5, Win32Find, FileAbsent},
-    {"find-wildcard-in-directory", 123, Win32Find, FileAbsent},
-    {"find-invalid-drive", 15, Win32Find, ErrorDeviceUnavailable},
-    {"find-not-ready", 21, Win32Find, ErrorDiskNotReady},
-    {"find-no-media", 1112, Win32Find, ErrorDiskNotReady},
-    {"find-crc", 23, Win32Find, ErrorDeviceIo},
-    {"find-unrecognized-volume", 1005, Win32Find, ErrorDiskMedia},
-    // Opening an existing file.
-    {"open-no-file", 2, Win32Open, FileAbsent},
-    {"open-no-path", 3, Win32Open, ErrorPathNotFound},
-    {"open-handles", 4, Win32Open, ErrorTooManyFiles},
-    {"open-read-only", 5, Win32Open, ErrorPathFileAccess},
-    {"open-sharing", 32, Win32Open, ErrorPermissionDenied},
-    {"open-lock", 33, Win32Open, ErrorPermissionDenied},
-    {"open-write-protect", 19, Win32Open, ErrorPermissionDenied},
-    {"open-not-ready", 21, Win32Open, ErrorDiskNotReady},
-    {"open-invalid-name", 123, Win32Open, ErrorBadFileName},
-    {"open-file-as-directory", 267, Win32Open, ErrorPathNotFound},
-    {"open-other", 1, Win32Open, ErrorTooManyFiles},
-    // Creating.
-    {"create-no-file", 2, Win32Create, ErrorFileNotFound},
-    {"create-no-path", 3, Win32Create, ErrorPathNotFound},
-    {"create-access", 5, Win32Create, ErrorPathFileAccess},
-    {"create-full-directory", 82, Win32Create, ErrorTooManyFiles},
-    {"create-disk-full", 112, Win32Create, ErrorTooManyFiles},
-    {"create-write-protect", 19, Win32Create, ErrorPermissionDenied},
-    {"create-no-memory", 8, Win32Create, ErrorOutOfMemory},
-    {"create-other", 1450, Win32Create, ErrorTooManyFiles},
+    // The search: "no such file" for every refusal but the device errors. No such file: each run
+    // that writes a new script (scenario_wine).
+    {"find-no-file", ERROR_FILE_NOT_FOUND, StepFind, FileAbsent},
+    {"find-no-path", ERROR_PATH_NOT_FOUND, StepFind, FileAbsent},
+    {"find-no-more", ERROR_NO_MORE_FILES, StepFind, FileAbsent},
+    {"find-access", ERROR_ACCESS_DENIED, StepFind, FileAbsent},
+    {"find-wildcard-in-directory", ERROR_INVALID_NAME, StepFind, FileAbsent},
+    {"find-invalid-drive", ERROR_INVALID_DRIVE, StepFind, ErrorDeviceUnavailable},
+    {"find-not-ready", ERROR_NOT_READY, StepFind, ErrorDiskNotReady},
+    {"find-no-media", ERROR_NO_MEDIA_IN_DRIVE, StepFind, ErrorDiskNotReady},
+    {"find-crc", ERROR_CRC, StepFind, ErrorDeviceIo},
+    {"find-unrecognized-volume", ERROR_UNRECOGNIZED_VOLUME, StepFind, ErrorDiskMedia},
+    // Opening an existing file. No such file: each run that writes a new script; access denied:
+    // the read-only script (test_reports test_read_only_script_set_by_attrib_is_refused).
+    {"open-no-file", ERROR_FILE_NOT_FOUND, StepOpen, FileAbsent},
+    {"open-no-path", ERROR_PATH_NOT_FOUND, StepOpen, ErrorPathNotFound},
+    {"open-handles", ERROR_TOO_MANY_OPEN_FILES, StepOpen, ErrorTooManyFiles},
+    {"open-read-only", ERROR_ACCESS_DENIED, StepOpen, ErrorPathFileAccess},
+    {"open-sharing", ERROR_SHARING_VIOLATION, StepOpen, ErrorPermissionDenied},
+    {"open-lock", ERROR_LOCK_VIOLATION, StepOpen, ErrorPermissionDenied},
+    {"open-write-protect", ERROR_WRITE_PROTECT, StepOpen, ErrorPermissionDenied},
+    {"open-not-ready", ERROR_NOT_READY, StepOpen, ErrorDiskNotReady},
+    {"open-invalid-name", ERROR_INVALID_NAME, StepOpen, ErrorBadFileName},
+    {"open-file-as-directory", ERROR_DIRECTORY, StepOpen, ErrorPathNotFound},
+    {"open-other", ERROR_INVALID_FUNCTION, StepOpen, ErrorTooManyFiles},
+    // Creating. No path: a game folder that does not exist (test_reports
+    // test_addresses_name_the_failing_statement_and_stay_from_run_to_run); access denied: a
+    // folder where the script should be (scenario_wine).
+    {"create-no-file", ERROR_FILE_NOT_FOUND, StepCreate, ErrorFileNotFound},
+    {"create-no-path", ERROR_PATH_NOT_FOUND, StepCreate, ErrorPathNotFound},
+    {"create-access", ERROR_ACCESS_DENIED, StepCreate, ErrorPathFileAccess},
+    {"create-full-directory", ERROR_CANNOT_MAKE, StepCreate, ErrorTooManyFiles},
+    {"create-disk-full", ERROR_DISK_FULL, StepCreate, ErrorTooManyFiles},
+    {"create-handle-disk-full", ERROR_HANDLE_DISK_FULL, StepCreate, ErrorTooManyFiles},
+    {"create-write-protect", ERROR_WRITE_PROTECT, StepCreate, ErrorPermissionDenied},
+    {"create-no-memory", ERROR_NOT_ENOUGH_MEMORY, StepCreate, ErrorOutOfMemory},
+    {"create-other", ERROR_NO_SYSTEM_RESOURCES, StepCreate, ErrorTooManyFiles},
     // Writing, the cut included, and closing.
-    {"write-disk-full", 112, Win32Write, ErrorDiskFull},
-    {"write-handle-disk-full", 39, Win32Write, ErrorDiskFull},
-    {"write-access", 5, Win32Write, ErrorPathFileAccess},
-    {"write-lock", 33, Win32Write, ErrorPermissionDenied},
-    {"write-write-protect", 19, Win32Write, ErrorPermissionDenied},
-    {"write-fault", 29, Win32Write, ErrorDeviceFault},
-    {"write-sector", 27, Win32Write, ErrorDeviceIo},
-    {"write-general", 31, Win32Write, ErrorDeviceIo},
-    {"write-io-device", 1117, Win32Write, ErrorDeviceIo},
-    {"write-media", 1785, Win32Write, ErrorDiskMedia},
-    {"write-not-ready", 21, Win32Write, ErrorDiskNotReady},
-    {"write-other", 1, Win32Write, ErrorDeviceIo},
-    {"write-no-file", 2, Win32Write, ErrorDeviceIo},
-    {"close-disk-full", 112, Win32Close, ErrorDiskFull},
-    {"close-handle", 6, Win32Close, ErrorDeviceIo},
-    {"close-network-gone", 64, Win32Close, ErrorDeviceIo},
-    {"close-drive-gone", 55, Win32Close, ErrorDeviceUnavailable},
+    {"write-disk-full", ERROR_DISK_FULL, StepWrite, ErrorDiskFull},
+    {"write-handle-disk-full", ERROR_HANDLE_DISK_FULL, StepWrite, ErrorDiskFull},
+    {"write-access", ERROR_ACCESS_DENIED, StepWrite, ErrorPathFileAccess},
+    {"write-lock", ERROR_LOCK_VIOLATION, StepWrite, ErrorPermissionDenied},
+    {"write-write-protect", ERROR_WRITE_PROTECT, StepWrite, ErrorPermissionDenied},
+    {"write-fault", ERROR_WRITE_FAULT, StepWrite, ErrorDeviceFault},
+    {"write-sector", ERROR_SECTOR_NOT_FOUND, StepWrite, ErrorDeviceIo},
+    {"write-general", ERROR_GEN_FAILURE, StepWrite, ErrorDeviceIo},
+    {"write-io-device", ERROR_IO_DEVICE, StepWrite, ErrorDeviceIo},
+    {"write-media", ERROR_UNRECOGNIZED_MEDIA, StepWrite, ErrorDiskMedia},
+    {"write-not-dos-disk", ERROR_NOT_DOS_DISK, StepWrite, ErrorDiskMedia},
+    {"write-not-ready", ERROR_NOT_READY, StepWrite, ErrorDiskNotReady},
+    {"write-other", ERROR_INVALID_FUNCTION, StepWrite, ErrorDeviceIo},
+    {"write-no-file", ERROR_FILE_NOT_FOUND, StepWrite, ErrorDeviceIo},
+    {"close-disk-full", ERROR_DISK_FULL, StepClose, ErrorDiskFull},
+    {"close-handle", ERROR_INVALID_HANDLE, StepClose, ErrorDeviceIo},
+    {"close-network-gone", ERROR_NETNAME_DELETED, StepClose, ErrorDeviceIo},
+    {"close-drive-gone", ERROR_DEV_NOT_EXIST, StepClose, ErrorDeviceUnavailable},
 };
 
 TEST(Win32FileError, Table) {

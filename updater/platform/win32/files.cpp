@@ -5,6 +5,7 @@
 #include "fatal_report.h"
 #include "file_errors.h"
 #include "oem_text.h"
+#include "platform/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 constexpr int OpenMax = 4;
 HANDLE open_files[OpenMax];
 
-int Failure(Win32FileStep step) { return Win32FileError(GetLastError(), step); }
-
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+int Failure(FileStep step) { return Win32FileError(GetLastError(), step); }
 
 // Hidden and system files, directories and devices are not ordinary files.
 bool IsOrdinary(const WIN32_FIND_DATAA& data) {
@@ -24,7 +23,7 @@ bool IsOrdinary(const WIN32_FIND_DATAA& data) {
   return (data.dwFileAttributes & others) == 0;
 }
 
-int Opened(HANDLE file, Win32FileStep step, FileHandle* handle) {
+int Opened(HANDLE file, FileStep step, FileHandle* handle) {
   if (file == INVALID_HANDLE_VALUE) return Failure(step);
   for (int slot = 0; slot < OpenMax; ++slot) {
     if (open_files[slot] != nullptr) continue;
@@ -103,7 +102,7 @@ int CurrentDirectory(char drive, char* out, size_t capacity) {
 int FindOrdinaryFile(const char* path) {
   WIN32_FIND_DATAA data;
   HANDLE search = FindFirstFileA(path, &data);
-  if (search == INVALID_HANDLE_VALUE) return Failure(Win32Find);
+  if (search == INVALID_HANDLE_VALUE) return Failure(StepFind);
   int found = FileAbsent;
   do {
     if (IsOrdinary(data)) found = FileFound;
@@ -117,22 +116,22 @@ int FindOrdinaryFile(const char* path) {
 int OpenForWrite(const char* path, FileHandle* handle) {
   DWORD attributes = GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
-    return Win32FileError(ERROR_ACCESS_DENIED, Win32Open);
-  return Opened(OpenFile(path, OPEN_EXISTING), Win32Open, handle);
+    return Win32FileError(ERROR_ACCESS_DENIED, StepOpen);
+  return Opened(OpenFile(path, OPEN_EXISTING), StepOpen, handle);
 }
 
 int CreateForWrite(const char* path, FileHandle* handle) {
-  return Opened(OpenFile(path, CREATE_ALWAYS), Win32Create, handle);
+  return Opened(OpenFile(path, CREATE_ALWAYS), StepCreate, handle);
 }
 
 // A count of 0 cuts the file at its position, as a DOS write of zero bytes does.
 int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
   HANDLE file = HandleOf(handle);
-  if (count == 0) return SetEndOfFile(file) != 0 ? 0 : Failure(Win32Write);
+  if (count == 0) return SetEndOfFile(file) != 0 ? 0 : Failure(StepWrite);
   while (count > 0) {
     DWORD piece = count > 0x10000 ? 0x10000 : static_cast<DWORD>(count), done = 0;
-    if (WriteFile(file, bytes + *written, piece, &done, nullptr) == 0) return Failure(Win32Write);
+    if (WriteFile(file, bytes + *written, piece, &done, nullptr) == 0) return Failure(StepWrite);
     *written += done;
     count -= done;
     if (done < piece) return 0;
@@ -144,7 +143,7 @@ int CloseFile(FileHandle handle) {
   HANDLE file = HandleOf(handle);
   if (file == nullptr) return ErrorDeviceIo;
   open_files[handle] = nullptr;
-  return CloseHandle(file) != 0 ? 0 : Failure(Win32Close);
+  return CloseHandle(file) != 0 ? 0 : Failure(StepClose);
 }
 
 void CloseAllFiles() {

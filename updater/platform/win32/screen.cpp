@@ -97,6 +97,8 @@ void ScreenFinish() { ScreenFlush(); }
 
 int ScreenWidth() { return screen.width; }
 
+int ScreenHeight() { return screen.height; }
+
 void ScreenClear() {
   LockConsole();
   screen.run_length = 0;
