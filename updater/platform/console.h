@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "keys.h"
+#include "platform/keys.h"
 
 // Takes over the terminal (or the break vectors) for the run; ConsoleFinish puts everything back
 // and may be called more than once.

@@ -3,6 +3,6 @@
 
 enum Win32FileStep { Win32Find, Win32Open, Win32Create, Win32Write, Win32Close };
 
-// Gives a number of fatal_report.h, or FileAbsent where the step treats the refusal as "no such
+// Gives a number of error_numbers.h, or FileAbsent where the step treats the refusal as "no such
 // file". Pure, so that codes no test machine can produce are checked too.
 int Win32FileError(unsigned long error, Win32FileStep step);
