@@ -6,6 +6,7 @@
 
 #include "bench_runs.h"
 #include "door_scripts.h"
+#include "environment.h"
 #include "game_directory.h"
 #include "platform/console.h"
 #include "platform/process.h"

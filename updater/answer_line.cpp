@@ -43,7 +43,7 @@ void ShowLine(LineView& view, const LineEdit& line, int cursor) {
 // The echo of redirected output is the finished line, written once.
 void Echo(LineView& view, const LineEdit& line, int cursor) {
   if (StdoutIsConsole()) return ShowLine(view, line, cursor);
-  StdoutWrite(line.text, static_cast<size_t>(line.length));
+  Require(StdoutWrite(line.text, static_cast<size_t>(line.length)));
 }
 
 bool EndsGroup(Key key) {

@@ -1,10 +1,11 @@
 // Console operations on top of the platform's screen and standard output.
 #include "console_output.h"
 
+#include "fatal_report.h"
 #include "platform/console.h"
 
 void WriteChars(const char* bytes, size_t count) {
-  if (!StdoutIsConsole()) return StdoutWrite(bytes, count);
+  if (!StdoutIsConsole()) return Require(StdoutWrite(bytes, count));
   for (size_t i = 0; i < count; ++i) ScreenPut(bytes[i]);
 }
 

@@ -2,24 +2,7 @@
 #pragma once
 #include <cstddef>
 
-enum ErrorNumber {
-  ErrorIllegalFunctionCall = 5,
-  ErrorOutOfMemory = 7,
-  ErrorOutOfStringSpace = 14,
-  ErrorDeviceFault = 25,
-  ErrorFileNotFound = 53,
-  ErrorDeviceIo = 57,
-  ErrorDiskFull = 61,
-  ErrorInputPastEnd = 62,
-  ErrorBadFileName = 64,
-  ErrorTooManyFiles = 67,
-  ErrorDeviceUnavailable = 68,
-  ErrorPermissionDenied = 70,
-  ErrorDiskNotReady = 71,
-  ErrorDiskMedia = 72,
-  ErrorPathFileAccess = 75,
-  ErrorPathNotFound = 76,
-};
+#include "platform/error_numbers.h"
 
 // A failing service names the statement that called it by that call's return address.
 #define NOINLINE __attribute__((noinline))

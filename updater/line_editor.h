@@ -1,6 +1,6 @@
 // The answer line editor as keys in and line state out; the screen is drawn elsewhere.
 #pragma once
-#include "keys.h"
+#include "platform/keys.h"
 
 constexpr int LineCapacity = 255;
 

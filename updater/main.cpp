@@ -1,6 +1,7 @@
 // updater: writes the door scripts of the game suite into the directory that DROMIKA names.
 #include "console_output.h"
 #include "door_scripts.h"
+#include "environment.h"
 #include "game_directory.h"
 #include "platform/console.h"
 #include "platform/process.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "keys.h"
+#include "platform/keys.h"
 
 // Takes over the terminal (or the break vectors) for the run; ConsoleFinish puts everything back
 // and may be called more than once.
@@ -31,8 +31,9 @@ void ScreenSetCursor(ScreenPos pos);
 // How many times rows 1 to 24 have scrolled since the start.
 unsigned ScreenScrolls();
 
-// Redirected standard output: the bytes as they are.
-void StdoutWrite(const char* bytes, size_t count);
+// Redirected standard output: the bytes as they are. 0, or the error number of a device that
+// failed them.
+int StdoutWrite(const char* bytes, size_t count);
 
 // Waits until `seconds` pass or a key goes down; keys already waiting do not end it, and no key
 // is taken. The first pause also starts latching Ctrl-Break.

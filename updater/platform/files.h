@@ -1,5 +1,5 @@
 // The DOS file services on the platform's drives. Paths given here are qualified: "C:\DIR\NAME.EXT".
-// Results are 0 for success or an error number of fatal_report.h.
+// Results are 0 for success or an error number of error_numbers.h.
 #pragma once
 #include <cstddef>
 

@@ -1,13 +1,18 @@
 // Process services: environment, string space, the failure address and the end.
 #pragma once
-#include "text.h"
+#include <cstddef>
 
-// The value of the first environment entry named exactly `name`, copied into the space; an empty
-// text when there is none.
-Text EnvironmentValue(TextSpace& space, const char* name);
+// The environment's "NAME=value" entries in order, as bytes. Copies the entry at `*cursor` (0 for
+// the first) into `out`, as much of it as `capacity` holds, and moves the cursor to the next one.
+// Gives the whole entry's length, or -1 after the last entry.
+long EnvironmentEntry(size_t* cursor, char* out, size_t capacity);
 
-// The string space for the run's texts.
-TextSpace ProcessTextSpace();
+// The memory for the run's texts.
+struct SpaceBytes {
+  char* base;
+  size_t size;
+};
+SpaceBytes StringSpace();
 
 // The code block and offset of a return address, as the fatal report prints them.
 void CodeAddress(const void* where, unsigned* block, unsigned* offset);

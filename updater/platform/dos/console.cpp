@@ -3,7 +3,7 @@
 
 #include "handles.h"
 #include "vectors.h"
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "platform/console.h"
 #include "dos_call.h"
 #include "dos_errors.h"
@@ -135,14 +135,16 @@ bool StdoutIsConsole() { return IsDeviceWith(StandardInfo(1), ConsoleOut); }
 // To a file, direct console output (function 06h), which never checks for Ctrl-C; its DL of
 // 0FFh means "read a key", so that one byte goes through a handle write instead. Once a device
 // has failed, the rest (the report) goes to standard error.
-NOINLINE void StdoutWrite(const char* bytes, size_t count) {
+int StdoutWrite(const char* bytes, size_t count) {
   static bool device_failed;
-  if (device_failed) return WriteHandle(2, bytes, static_cast<uint16_t>(count));
+  if (device_failed) {
+    WriteHandle(2, bytes, static_cast<uint16_t>(count));
+    return 0;
+  }
   if ((StandardInfo(1) & IsDevice) != 0) {
     int error = DeviceWrite(bytes, count);
     device_failed = error != 0;
-    if (error != 0) RaiseFatalError(error, CALLER);
-    return;
+    return error;
   }
   for (size_t i = 0; i < count; ++i) {
     DosRegs regs = NearRegs();
@@ -156,6 +158,7 @@ NOINLINE void StdoutWrite(const char* bytes, size_t count) {
     }
     CallInterrupt(0x21, regs);
   }
+  return 0;
 }
 
 // From a device, a 00h byte says one of two things. One that the device said it had ready is

@@ -1,7 +1,7 @@
 // DOS error codes mapped to the fatal report's numbers, per file step.
 #include "dos_errors.h"
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "platform/files.h"
 
 namespace {

@@ -6,5 +6,5 @@
 constexpr int CriticalErrorBase = 19;
 
 // `dos_error` is the extended error code (AX of the call on DOS 2). Gives a number of
-// fatal_report.h, or FileAbsent where the step treats the refusal as "no such file".
+// error_numbers.h, or FileAbsent where the step treats the refusal as "no such file".
 int FileErrorNumber(int dos_error, FileStep step);

@@ -3,7 +3,7 @@
 
 #include "start.h"
 #include "vectors.h"
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "dos_call.h"
 #include "dos_errors.h"
 #include "platform/files.h"

@@ -4,11 +4,9 @@
 #include "exit.h"
 #include "far_memory.h"
 #include "start.h"
-#include "environment.h"
 #include "platform/console.h"
 #include "dos_call.h"
 #include "platform/process.h"
-#include "text_builder.h"
 
 namespace {
 
@@ -26,41 +24,26 @@ uint16_t EntryLength(uint16_t segment, uint16_t at) {
   return n;
 }
 
-// Copies the entry to the top of the space; keeps its value there when the name matches.
-bool TakeValue(TextSpace& space, uint16_t segment, uint16_t at, uint16_t length, const char* name,
-               Text* value) {
-  TextBuilder builder = BeginText(space);
-  for (uint16_t i = 0; i < length; ++i)
-    AppendChar(builder, static_cast<char>(PeekByte(segment, static_cast<uint16_t>(at + i))));
-  long start = EntryValueStart(builder.start, builder.length, name);
-  if (start < 0) return false;
-  builder.length -= static_cast<size_t>(start);
-  for (size_t i = 0; i < builder.length; ++i) builder.start[i] = builder.start[start + i];
-  *value = EndText(builder);
-  return true;
-}
-
 }  // namespace
 
-Text EnvironmentValue(TextSpace& space, const char* name) {
-  Text value = TextOf("");
+long EnvironmentEntry(size_t* cursor, char* out, size_t capacity) {
   uint16_t segment = EnvironmentSegment();
-  if (segment == 0) return value;
-  for (uint16_t at = 0; at < EnvironmentMax && PeekByte(segment, at) != 0;) {
-    uint16_t length = EntryLength(segment, at);
-    if (TakeValue(space, segment, at, length, name, &value)) return value;
-    at = static_cast<uint16_t>(at + length + 1);
-  }
-  return value;
+  uint16_t at = static_cast<uint16_t>(*cursor);
+  if (segment == 0 || at >= EnvironmentMax || PeekByte(segment, at) == 0) return -1;
+  uint16_t length = EntryLength(segment, at);
+  for (uint16_t i = 0; i < length && i < capacity; ++i)
+    out[i] = static_cast<char>(PeekByte(segment, static_cast<uint16_t>(at + i)));
+  *cursor = static_cast<size_t>(at) + length + 1;
+  return length;
 }
 
 // From the end of the BSS up to 4 KiB below the top of the memory the program owns: the stack
 // pointer DOS handed over, or the end of a memory block smaller than 64 KiB.
-TextSpace ProcessTextSpace() {
+SpaceBytes StringSpace() {
   uintptr_t base = ProgramEnd();
   uintptr_t stack = MemoryTop();
   size_t size = stack > base + StackReserve ? stack - StackReserve - base : 0;
-  return TextSpace{_end, size, 0};
+  return SpaceBytes{_end, size};
 }
 
 void CodeAddress(const void* where, unsigned* block, unsigned* offset) {

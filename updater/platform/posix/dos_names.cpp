@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "drives.h"
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "host_errors.h"
 #include "platform/dos_spelling.h"
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "scratch_tree_test.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "attributes.h"
 #include "dos_names.h"
 #include "drives.h"

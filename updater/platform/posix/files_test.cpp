@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "platform/files.h"
 #include "scratch_tree_test.h"
 

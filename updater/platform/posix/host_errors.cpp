@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "keys.h"
+#include "platform/keys.h"
 
 // A key sequence the table does not know: taken whole, given as a key with no use of its own.
 constexpr Key KeyUnknown = KeyExtended | 0xFF;

@@ -5,10 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "environment.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "text_builder.h"
 
 extern "C" char** environ;
 // The linker's mark at the first byte of the program image.
@@ -36,22 +34,18 @@ size_t ChosenSpaceSize() {
 
 }  // namespace
 
-Text EnvironmentValue(TextSpace& space, const char* name) {
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    size_t length = std::strlen(*entry);
-    long start = EntryValueStart(*entry, length, name);
-    if (start < 0) continue;
-    TextBuilder value = BeginText(space);
-    Append(value, *entry + start, length - static_cast<size_t>(start));
-    return EndText(value);
-  }
-  return Text{"", 0};
+long EnvironmentEntry(size_t* cursor, char* out, size_t capacity) {
+  if (environ == nullptr || environ[*cursor] == nullptr) return -1;
+  const char* entry = environ[(*cursor)++];
+  size_t length = std::strlen(entry);
+  std::memcpy(out, entry, length < capacity ? length : capacity);
+  return static_cast<long>(length);
 }
 
-TextSpace ProcessTextSpace() {
-  static TextSpace space{nullptr, 0, 0};
-  if (space.base == nullptr) space = TextSpace{space_bytes, ChosenSpaceSize(), 0};
-  return space;
+SpaceBytes StringSpace() {
+  static size_t size = 0;
+  if (size == 0) size = ChosenSpaceSize();
+  return SpaceBytes{space_bytes, size};
 }
 
 void CodeAddress(const void* where, unsigned* block, unsigned* offset) {

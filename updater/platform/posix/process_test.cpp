@@ -1,4 +1,4 @@
-// Process services on the host: the environment lookup, the string space and its size, the
+// Process services on the host: the environment entries, the string space and its size, the
 // failure address and the end of the process.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -30,49 +30,45 @@ int InChild(Check check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Lookup(char** entries, const char* name) {
+// Every entry in order, each as much of it as fits, then the end; the cursor starts at 0.
+TEST(EnvironmentEntry, EachEntryInOrderThenTheEnd) {
+  char e1[] = "DROMIKA=C:\\DOORS\\", e2[] = "EMPTY=", e3[] = "LONGER=ABCDEFGH";
+  char* entries[] = {e1, e2, e3, nullptr};
   char** saved = environ;
   environ = entries;
-  static char bytes[1024];
-  TextSpace space{bytes, sizeof bytes, 0};
-  Text value = EnvironmentValue(space, name);
+  char out[32];
+  size_t cursor = 0;
+  long first = EnvironmentEntry(&cursor, out, sizeof out);
+  std::string one(out, static_cast<size_t>(first));
+  long second = EnvironmentEntry(&cursor, out, sizeof out);
+  std::string two(out, static_cast<size_t>(second));
+  std::memset(out, '-', sizeof out);
+  long third = EnvironmentEntry(&cursor, out, 4);
+  std::string three(out, 8);
+  long end = EnvironmentEntry(&cursor, out, sizeof out);
+  long again = EnvironmentEntry(&cursor, out, sizeof out);
   environ = saved;
-  return std::string(value.data, value.length);
+  EXPECT_EQ(one, "DROMIKA=C:\\DOORS\\");
+  EXPECT_EQ(two, "EMPTY=");
+  EXPECT_EQ(third, 15);
+  EXPECT_EQ(three, "LONG----");
+  EXPECT_EQ(end, -1);
+  EXPECT_EQ(again, -1);
 }
 
-TEST(EnvironmentValue, TheFirstEntryWithExactlyThatName) {
-  char e1[] = "dromika=C:\\SMALL\\", e2[] = "DROMIKAX=C:\\LONGER\\", e3[] = "DROMIKA =C:\\BLANK\\",
-       e4[] = "DROMIKA= C:\\DOORS\\=x ", e5[] = "DROMIKA=C:\\SECOND\\", e6[] = "EMPTY=";
-  char* entries[] = {e1, e2, e3, e4, e5, e6, nullptr};
-  EXPECT_EQ(Lookup(entries, "DROMIKA"), " C:\\DOORS\\=x ");
-  EXPECT_EQ(Lookup(entries, "EMPTY"), "");
-  EXPECT_EQ(Lookup(entries, "MISSING"), "");
+TEST(EnvironmentEntry, NoEnvironmentHasNoEntries) {
+  char** saved = environ;
   char* none[] = {nullptr};
-  EXPECT_EQ(Lookup(none, "DROMIKA"), "");
-}
-
-TEST(EnvironmentValue, TheValueLiesInTheSpace) {
-  char entry[] = "DROMIKA=C:\\DOORS\\";
-  char* entries[] = {entry, nullptr};
-  char** saved = environ;
-  environ = entries;
-  char bytes[64];
-  TextSpace space{bytes, sizeof bytes, 3};
-  Text value = EnvironmentValue(space, "DROMIKA");
+  char out[4];
+  size_t cursor = 0;
+  environ = none;
+  long empty = EnvironmentEntry(&cursor, out, sizeof out);
+  environ = nullptr;
+  cursor = 0;
+  long missing = EnvironmentEntry(&cursor, out, sizeof out);
   environ = saved;
-  EXPECT_EQ(value.data, bytes + 3);
-  EXPECT_EQ(space.used, 3 + value.length);
-}
-
-// A value longer than a text may be ends the run with the fatal report.
-TEST(EnvironmentValue, AnOversizeValueEndsTheRun) {
-  int code = InChild([] {
-    setenv("DROMIKA", std::string(40000, 'D').c_str(), 1);
-    TextSpace space = ProcessTextSpace();
-    EnvironmentValue(space, "DROMIKA");
-    return 0;
-  });
-  EXPECT_EQ(code, 255);
+  EXPECT_EQ(empty, -1);
+  EXPECT_EQ(missing, -1);
 }
 
 struct SpaceCase {
@@ -92,16 +88,16 @@ const SpaceCase SpaceSizes[] = {
     {"-5", 256 * 1024},
 };
 
-TEST(ProcessTextSpace, SizedByUpdaterStringSpace) {
+TEST(StringSpace, SizedByUpdaterStringSpace) {
   for (const SpaceCase& c : SpaceSizes) {
     int code = InChild([&] {
       if (c.setting)
         setenv("UPDATER_STRING_SPACE", c.setting, 1);
       else
         unsetenv("UPDATER_STRING_SPACE");
-      TextSpace space = ProcessTextSpace();
+      SpaceBytes space = StringSpace();
       std::memset(space.base, 'x', space.size);
-      return space.size == c.size && space.used == 0 ? 0 : 1;
+      return space.size == c.size ? 0 : 1;
     });
     EXPECT_EQ(code, 0) << (c.setting ? c.setting : "(not set)");
   }

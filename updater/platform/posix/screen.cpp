@@ -268,4 +268,7 @@ void ScreenSetCursor(ScreenPos pos) {
 unsigned ScreenScrolls() { return screen.scrolls; }
 
 // Gathered as the screen's bytes are, and written before any wait for input and at the end.
-void StdoutWrite(const char* bytes, size_t count) { Gather(bytes, count); }
+int StdoutWrite(const char* bytes, size_t count) {
+  Gather(bytes, count);
+  return 0;
+}

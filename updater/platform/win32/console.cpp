@@ -145,16 +145,17 @@ bool StdoutIsConsole() {
   return answer == 1;
 }
 
-void StdoutWrite(const char* bytes, size_t count) {
+int StdoutWrite(const char* bytes, size_t count) {
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   while (count > 0) {
     DWORD written = 0;
     if (WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
         written == 0)
-      return;
+      return 0;
     bytes += written;
     count -= written;
   }
+  return 0;
 }
 
 // No answer holds a 00h byte: a character device that gives one (a serial port, say) has

@@ -2,7 +2,7 @@
 // the DOS extended error codes, and keep their DOS meaning.
 #include "file_errors.h"
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "platform/files.h"
 
 namespace {

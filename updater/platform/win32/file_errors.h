@@ -2,6 +2,6 @@
 #pragma once
 #include "platform/file_error_rules.h"
 
-// Gives a number of fatal_report.h, or FileAbsent where the step treats the refusal as "no such
+// Gives a number of error_numbers.h, or FileAbsent where the step treats the refusal as "no such
 // file". Pure, so that codes no test machine can produce are checked too.
 int Win32FileError(unsigned long error, FileStep step);

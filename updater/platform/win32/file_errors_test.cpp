@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "platform/files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // is, since they take 8.3 names and ignore case.
 #include <windows.h>
 
-#include "fatal_report.h"
+#include "platform/error_numbers.h"
 #include "file_errors.h"
 #include "oem_text.h"
 #include "platform/dos_spelling.h"

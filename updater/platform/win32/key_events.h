@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "keys.h"
+#include "platform/keys.h"
 
 // The fields of a KEY_EVENT_RECORD that decide the key, kept free of <windows.h> so that the
 // mapping is tested on any host. `control_state` holds the console's own flag values.

@@ -1,11 +1,9 @@
 // Windows process services: the environment block, the string space, code offsets, the end.
 #include <windows.h>
 
-#include "environment.h"
 #include "oem_text.h"
 #include "platform/console.h"
 #include "platform/process.h"
-#include "text_builder.h"
 
 // The linker's mark at the start of the program image.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -36,49 +34,41 @@ int OemOf(const wchar_t* units, int count, char* out, int capacity) {
   return ToOem(units, count, out, capacity, &lacking);
 }
 
-// The unit where the entry's value starts when its name is `name`, by the core's rule; -1 if not.
-// A name that matches is ASCII, one byte for each unit, so the byte offset is the unit offset.
-long ValueStart(const wchar_t* entry, size_t length, const char* name) {
-  char head[ChunkBytes];
-  int bytes =
-      OemOf(entry, length < ChunkUnits ? static_cast<int>(length) : ChunkUnits, head, sizeof head);
-  return EntryValueStart(head, static_cast<size_t>(bytes), name);
-}
-
-void AppendOem(TextBuilder& builder, const wchar_t* units, size_t count) {
+// The entry as OEM bytes, as many as `capacity` holds; gives the count of all of them.
+size_t CopyOem(const wchar_t* units, size_t count, char* out, size_t capacity) {
   char bytes[ChunkBytes];
+  size_t total = 0;
   while (count > 0) {
     int piece = count < ChunkUnits ? static_cast<int>(count) : ChunkUnits;
     if (piece == ChunkUnits && IS_HIGH_SURROGATE(units[piece - 1])) --piece;  // keep pairs whole
-    Append(builder, bytes, static_cast<size_t>(OemOf(units, piece, bytes, sizeof bytes)));
+    size_t made = static_cast<size_t>(OemOf(units, piece, bytes, sizeof bytes));
+    for (size_t i = 0; i < made && total + i < capacity; ++i) out[total + i] = bytes[i];
+    total += made;
     units += piece;
     count -= static_cast<size_t>(piece);
   }
+  return total;
 }
 
 }  // namespace
 
 // The block holds "NAME=VALUE" entries, each closed by a NUL, and ends with an empty one. It is
-// read as Unicode, which is how Windows keeps it.
-Text EnvironmentValue(TextSpace& space, const char* name) {
+// read as Unicode, which is how Windows keeps it; the cursor counts its units.
+long EnvironmentEntry(size_t* cursor, char* out, size_t capacity) {
   wchar_t* block = GetEnvironmentStringsW();
-  Text value{"", 0};
-  for (const wchar_t* entry = block; entry != nullptr && *entry != 0;) {
-    size_t length = LengthOf(entry);
-    long start = ValueStart(entry, length, name);
-    if (start >= 0) {
-      TextBuilder builder = BeginText(space);
-      AppendOem(builder, entry + start, length - static_cast<size_t>(start));
-      value = EndText(builder);
-      break;
-    }
-    entry += length + 1;
+  if (block == nullptr) return -1;
+  const wchar_t* entry = block + *cursor;
+  long length = -1;
+  if (*entry != 0) {
+    size_t units = LengthOf(entry);
+    length = static_cast<long>(CopyOem(entry, units, out, capacity));
+    *cursor += units + 1;
   }
-  if (block != nullptr) FreeEnvironmentStringsW(block);
-  return value;
+  FreeEnvironmentStringsW(block);
+  return length;
 }
 
-TextSpace ProcessTextSpace() { return TextSpace{space_bytes, SpaceSize, 0}; }
+SpaceBytes StringSpace() { return SpaceBytes{space_bytes, SpaceSize}; }
 
 // The offset from the image's start, which stays the same wherever Windows loads the image.
 void CodeAddress(const void* where, unsigned* block, unsigned* offset) {

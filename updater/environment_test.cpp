@@ -1,0 +1,98 @@
+// The environment lookup over the host's entries: the exact name, the value's place in the space,
+// and the ends of a run for an entry that cannot be held.
+#include "environment.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern "C" char** environ;
+
+namespace {
+
+// The check's exit code in a child process, which a fatal report may end with 255.
+template <typename Check>
+int InChild(Check check) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int none = open("/dev/null", O_RDWR);
+    dup2(none, 0);
+    dup2(none, 1);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Lookup(char** entries, const char* name) {
+  char** saved = environ;
+  environ = entries;
+  static char bytes[1024];
+  TextSpace space{bytes, sizeof bytes, 0};
+  Text value = EnvironmentValue(space, name);
+  environ = saved;
+  return std::string(value.data, value.length);
+}
+
+TEST(EnvironmentValue, TheFirstEntryWithExactlyThatName) {
+  char e1[] = "dromika=C:\\SMALL\\", e2[] = "DROMIKAX=C:\\LONGER\\", e3[] = "DROMIKA =C:\\BLANK\\",
+       e4[] = "DROMIKA= C:\\DOORS\\=x ", e5[] = "DROMIKA=C:\\SECOND\\", e6[] = "EMPTY=";
+  char* entries[] = {e1, e2, e3, e4, e5, e6, nullptr};
+  EXPECT_EQ(Lookup(entries, "DROMIKA"), " C:\\DOORS\\=x ");
+  EXPECT_EQ(Lookup(entries, "EMPTY"), "");
+  EXPECT_EQ(Lookup(entries, "MISSING"), "");
+  char* none[] = {nullptr};
+  EXPECT_EQ(Lookup(none, "DROMIKA"), "");
+}
+
+TEST(EnvironmentValue, TheValueLiesInTheSpace) {
+  char entry[] = "DROMIKA=C:\\DOORS\\";
+  char* entries[] = {entry, nullptr};
+  char** saved = environ;
+  environ = entries;
+  char bytes[64];
+  TextSpace space{bytes, sizeof bytes, 3};
+  Text value = EnvironmentValue(space, "DROMIKA");
+  environ = saved;
+  EXPECT_EQ(value.data, bytes + 3);
+  EXPECT_EQ(space.used, 3 + value.length);
+}
+
+// A value longer than a text may be ends the run with the fatal report.
+TEST(EnvironmentValue, AnOversizeValueEndsTheRun) {
+  int code = InChild([] {
+    setenv("DROMIKA", std::string(40000, 'D').c_str(), 1);
+    TextSpace space = ProcessTextSpace();
+    EnvironmentValue(space, "DROMIKA");
+    return 0;
+  });
+  EXPECT_EQ(code, 255);
+}
+
+// The entry that matches is held whole at the top of the space before its value moves down, so
+// the space must hold the name too; entries that do not match need no room.
+TEST(EnvironmentValue, TheMatchingEntryMustFitTheSpace) {
+  char big[] = "OTHER=0123456789012345678901234567890123456789", fits[] = "DROMIKA=C:\\DOORS\\";
+  char* entries[] = {big, fits, nullptr};
+  char bytes[17];
+  int code = InChild([&] {
+    environ = entries;
+    TextSpace space{bytes, sizeof bytes, 0};
+    return EnvironmentValue(space, "DROMIKA").length == 9 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  code = InChild([&] {
+    environ = entries;
+    TextSpace space{bytes, sizeof bytes - 1, 0};
+    EnvironmentValue(space, "DROMIKA");
+    return 0;
+  });
+  EXPECT_EQ(code, 255);
+}
+
+}  // namespace
