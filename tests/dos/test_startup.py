@@ -100,6 +100,9 @@ class ReportsAtEachVersion(Drive):
         ("full", DOORS, "FULL%s.IMG", "Disk full"),
     ]
     # A Shift tap that ends the 2-second pause when it comes in it, and costs nothing before it.
+    # Only the runs that leave B: alone take it: DOS takes a floppy for unchanged within two
+    # seconds of its last access, so a run on B: keeps its pause, or it may read the last
+    # image's buffers (a drive emptied or changed since then among them).
     TAP = stuff_keys("\\w9;\\S")
 
     def test_same_reports_at_each_version(self):
@@ -113,8 +116,9 @@ class ReportsAtEachVersion(Drive):
                 image = image and image.replace("%s", letter)
                 run = updater_run(image, letter + case_id, dromika, read_only=case_id == "ro")
                 # Without an image, B: stays empty: no lines to put one in and take it out.
+                tapped = not dromika.upper().startswith("B:")
                 for line in run if image else run[1:-1]:
-                    lines += [self.TAP, line] if line.startswith("UPDATER") else [line]
+                    lines += [self.TAP, line] if tapped and line.startswith("UPDATER") else [line]
         drive.run(lines)
         self.assertEqual(drive.errorlevels(), {letter + case[0]: 255 for letter, _ in
                                                self.VERSIONS for case in self.CASES})
