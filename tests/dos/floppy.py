@@ -8,7 +8,7 @@ disk in it cannot be written there)."""
 import re
 import tempfile
 
-from dosbox import ENGINE, KERNELS, program_path
+from dos_engine import ENGINE, KERNELS, program_path
 from mtools import mtools
 
 DISK_LETTER = "B"

@@ -3,7 +3,7 @@ little memory for its stack."""
 
 import unittest
 
-from dosbox import SHELL_RELOADS, DosDrive, dump_screen, record_errorlevel, skip_on
+from dos_engine import SHELL_RELOADS, DosDrive, dump_screen, record_errorlevel, skip_on
 
 MESSAGE = b"Error in input\r\n"
 

@@ -4,7 +4,7 @@ divide-error takeover, seen on the screen, in errorlevels and in the vector tabl
 import os
 import unittest
 
-from dosbox import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
+from dos_engine import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
                     set_dos_version, skip_on, stuff_keys)
 from test_updater_fat_image import DOORS, disk_drive, doors_image, report_pattern, updater_run
 

@@ -3,7 +3,7 @@ fails for its own reasons."""
 
 import unittest
 
-from dosbox import DosDrive, dump_screen, record_errorlevel, set_dos_version, stuff_keys
+from dos_engine import DosDrive, dump_screen, record_errorlevel, set_dos_version, stuff_keys
 
 
 class Tools(unittest.TestCase):

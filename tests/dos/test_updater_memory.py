@@ -8,7 +8,7 @@ import os
 import re
 import unittest
 
-from dosbox import (SHELL_RELOADS, ENGINE, dump_screen, ending_pause, pause_tap, program_path,
+from dos_engine import (SHELL_RELOADS, ENGINE, dump_screen, ending_pause, pause_tap, program_path,
                     record_errorlevel, skip_on, stuff_keys)
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 

@@ -7,9 +7,9 @@ ring."""
 import re
 import unittest
 
-from dosbox import (dump_screen, ending_pause, only_on, pause_tap, record_errorlevel, skip_on,
+from dos_engine import (dump_screen, ending_pause, only_on, pause_tap, record_errorlevel, skip_on,
                     stuff_keys)
-from freedos import Step
+from qemu_dos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "

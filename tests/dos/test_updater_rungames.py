@@ -4,7 +4,7 @@ real QUITNO.COM."""
 
 import unittest
 
-from dosbox import ending_pause, record_errorlevel
+from dos_engine import ending_pause, record_errorlevel
 from test_updater_scripts import new_drive
 
 GAMES = ["TIRKA", "MUFE", "ZANTIRO", "PELMO", "GASTU"]

@@ -19,16 +19,16 @@ import scenario as s
 from table import QUITNO_ROWS, ROWS
 
 sys.path.append(str(s.HERE.parent / "dos"))
-import dosbox  # noqa: E402
-import freedos  # noqa: E402
+import dos_engine  # noqa: E402
+import qemu_dos  # noqa: E402
 
-PLATFORM = dosbox.ENGINE
-KERNEL = PLATFORM in dosbox.KERNELS
+PLATFORM = dos_engine.ENGINE
+KERNEL = PLATFORM in dos_engine.KERNELS
 # Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
 # drive), and not the engine's own Z:; on the kernels the logical drives after C:, which come in
 # order, so that a boot whose row names Q: stops before it (boots()).
 if KERNEL:
-    LETTERS = "".join(chr(ord("D") + n) for n in range(freedos.EXTRA_DRIVES))
+    LETTERS = "".join(chr(ord("D") + n) for n in range(qemu_dos.EXTRA_DRIVES))
 else:
     LETTERS = "DEFGHIJKLMNOPRSTUVWXY"
 # What the BIOS keyboard buffer holds ahead.
@@ -59,11 +59,11 @@ def key_list(keys):
 def mount_path(drive, folder):
     """How the engine's MOUNT names a folder of the drive: DOSBox 0.74 by its host path,
     DOSBox-X by its path in the engine's own file system, whose current folder is C:."""
-    if dosbox.ENGINE == "dosbox":
+    if dos_engine.ENGINE == "dosbox":
         return drive.host_path(folder)
-    if dosbox.ENGINE == "dosbox-x":
+    if dos_engine.ENGINE == "dosbox-x":
         return folder
-    raise ValueError("%s has no MOUNT; its rows are hard disks of their own" % dosbox.ENGINE)
+    raise ValueError("%s has no MOUNT; its rows are hard disks of their own" % dos_engine.ENGINE)
 
 
 def row_lines(drive, row, tag, letter):
@@ -77,15 +77,15 @@ def row_lines(drive, row, tag, letter):
     lines.append("CLS")
     # The pause ends with a Shift tap: the pause tests prove the pause itself.
     shows = None if row.transcript is not None else \
-        dosbox.REPORTED if not row.dromika else dosbox.ANNOUNCED
-    lines.append("C:\\" + dosbox.ending_pause(key_list(row.keys), shows))
+        dos_engine.REPORTED if not row.dromika else dos_engine.ANNOUNCED
+    lines.append("C:\\" + dos_engine.ending_pause(key_list(row.keys), shows))
     command = "C:\\UPDATER"
     if row.stdin is not None:
         drive.write("IO\\%s.IN" % tag, row.stdin)
         command += " < C:\\IO\\%s.IN" % tag
     if row.transcript is not None:
         command += " > C:\\IO\\%s.OUT" % tag
-    lines += [command, "C:", dosbox.record_errorlevel(tag)]
+    lines += [command, "C:", dos_engine.record_errorlevel(tag)]
     if row.screen is not None:
         lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
     lines += ["SET %s=" % name for name in env]
@@ -112,7 +112,7 @@ def with_attributes(tree, attributes):
 
 def run_boot(rows, first_number):
     """Runs rows in one boot; {row id: Outcome}."""
-    drive = dosbox.DosDrive()
+    drive = dos_engine.DosDrive()
     disks = {}
     try:
         for program in ("UPDATER", "KEYS", "SCRDUMP"):
@@ -124,7 +124,7 @@ def run_boot(rows, first_number):
             tags[row.id] = (tag, letter)
             if KERNEL:
                 folder = tempfile.mkdtemp(prefix="scenario-%s-" % tag)
-                disks[tag] = freedos.HardDisk(folder, attributes_of(row.files))
+                disks[tag] = qemu_dos.HardDisk(folder, attributes_of(row.files))
             else:
                 drive.mkdir(tag)
                 folder = drive.host_path(tag)
@@ -151,7 +151,7 @@ def run_boot(rows, first_number):
         return outcomes
     finally:
         drive.cleanup()
-        if not os.environ.get("DOSBOX_KEEP"):
+        if not os.environ.get("DOS_KEEP"):
             for disk in disks.values():
                 shutil.rmtree(disk.folder, ignore_errors=True)
 
@@ -190,7 +190,7 @@ class Scenarios(unittest.TestCase):
         for boot in boots(rows):
             plan.append((boot, start))
             start += len(boot)
-        for outcomes in dosbox.boots(run_boot, plan):
+        for outcomes in dos_engine.boots(run_boot, plan):
             cls.outcomes.update(outcomes)
 
     def test_rows(self):
@@ -200,17 +200,17 @@ class Scenarios(unittest.TestCase):
 class QuitnoScenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.drive = dosbox.DosDrive()
+        cls.drive = dos_engine.DosDrive()
         cls.drive.install("QUITNO")
         cls.drive.install("STANDIN", "PRESET")
         cls.drive.write("PRESET.COD", ("%d " % PRESET) * len(QUITNO_ROWS))
         # The errorlevel by IF ERRORLEVEL, as a user's batch reads it: the DOSBox engines'
         # LEVEL.BAT does so, FreeDOS's reads %ERRORLEVEL%, so there the shorter batches do it.
-        record = dosbox.record_errorlevel
+        record = dos_engine.record_errorlevel
         if KERNEL:
-            for name, batch in dosbox.if_level_batches().items():
+            for name, batch in dos_engine.if_level_batches().items():
                 cls.drive.write_batch(name, batch)
-            record = dosbox.record_errorlevel_by_if
+            record = dos_engine.record_errorlevel_by_if
         lines = []
         for number, row in enumerate(QUITNO_ROWS):
             # The errorlevel is set first, so that a run that leaves it alone shows. The

@@ -308,7 +308,7 @@ def run(kernel, folder, batch, timeout, steps, host_path, replies, disks=(), bat
     try:
         machine.run(batch, timeout, steps)
     finally:
-        if os.environ.get("DOSBOX_KEEP"):
+        if os.environ.get("DOS_KEEP"):
             print("kept FreeDOS machine", work)
         else:
             shutil.rmtree(work, ignore_errors=True)

@@ -4,14 +4,14 @@ Four engines, chosen by DOS_ENGINE: `dosbox` (the default) is Debian's DOSBox 0.
 mounts the directory; `dosbox-x` is DOSBox-X compiled to WebAssembly (npm package `emulators`,
 installed into node_modules/ here), run by dosbox_x_run.js under Node.js, which copies the drive
 in and back out; `freedos` and `msdos4` (KERNELS) are the FreeDOS kernel and shell and MS-DOS
-4.00's, booted by qemu (freedos.py), with C: a hard-disk image made from the directory and
+4.00's, booted by qemu (qemu_dos.py), with C: a hard-disk image made from the directory and
 copied back after the run. Tests that cannot
 hold on an engine skip there with only_on() or skip_on() and the reason.
 
 A test fills a DosDrive with programs and files, runs a list of batch lines (they become
 RUN.BAT, which ends with EXIT, or on the kernels with the tool that stops the machine), and reads
 back what the run left: files, errorlevels recorded with record_errorlevel(), screens dumped
-with dump_screen(). On the kernels a run can also take steps from the host (freedos.Step): keys
+with dump_screen(). On the kernels a run can also take steps from the host (qemu_dos.Step): keys
 through the real keyboard controller and reads of memory through qemu's monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
@@ -21,7 +21,7 @@ dies. Every trap is counted and printed on standard error with the boot's number
 booted again from the same files (a trap writes nothing back), and is counted again. A module
 (one process) fails as soon as a second of its boots traps, and says at its end how many boots
 it made and how many trapped (dosbox_x.py). A test's assertions are never repeated. Set
-DOSBOX_KEEP=1 to keep the drive directories of a run (and FreeDOS's disk images) for a look
+DOS_KEEP=1 to keep the drive directories of a run (and FreeDOS's disk images) for a look
 afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
@@ -45,14 +45,14 @@ import time
 import unittest
 
 import dosbox_x
-import freedos
+import qemu_dos
 from dos_programs import DOS_BIN, HERE, TOOLS, program_path  # noqa: F401 (for the tests)
 from dos_screen import Screen
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
 ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
 ENGINES = ("dosbox", "dosbox-x", "freedos", "msdos4")
-# The engines that boot a real kernel on the qemu machine (freedos.py).
+# The engines that boot a real kernel on the qemu machine (qemu_dos.py).
 KERNELS = ("freedos", "msdos4")
 if ENGINE not in ENGINES:
     raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
@@ -68,8 +68,8 @@ pcspeaker=false
 """
 
 # The batch's last line: the DOSBox engines end with it, the FreeDOS machine stops.
-END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": freedos.END_OF_BATCH,
-                "msdos4": freedos.END_OF_BATCH}
+END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": qemu_dos.END_OF_BATCH,
+                "msdos4": qemu_dos.END_OF_BATCH}
 
 # Why a resident EATMEM cannot leave the next program little memory on MS-DOS 4.00.
 SHELL_RELOADS = ("COMMAND.COM 4.00 reloads its transient part after each program, and with the "
@@ -265,7 +265,7 @@ def boots(run, arguments):
         return [future.result() for future in futures]
 
 
-class DosboxError(AssertionError):
+class EngineError(AssertionError):
     pass
 
 
@@ -286,7 +286,7 @@ class DosDrive:
         self.cleanup()
 
     def cleanup(self):
-        if os.environ.get("DOSBOX_KEEP"):
+        if os.environ.get("DOS_KEEP"):
             print("kept DOSBox drive", self.path)
             return
         shutil.rmtree(self.path, ignore_errors=True)
@@ -337,12 +337,12 @@ class DosDrive:
     def errorlevels(self):
         """The errorlevels that record_errorlevel() lines left, as {tag: level}."""
         if not self.exists(LEVELS_FILE):
-            raise DosboxError("no errorlevel was recorded; DOSBox said:\n" + self.log)
+            raise EngineError("no errorlevel was recorded; DOSBox said:\n" + self.log)
         levels = {}
         for line in self.read(LEVELS_FILE).decode("latin-1").splitlines():
             tag, level = line.split()
             if tag in levels:
-                raise DosboxError("errorlevel of %s recorded twice" % tag)
+                raise EngineError("errorlevel of %s recorded twice" % tag)
             levels[tag] = int(level)
         return levels
 
@@ -353,7 +353,7 @@ class DosDrive:
         `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
         `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
         386) is the `cputype` of its [cpu] section, such as "8086" or "286". `disks` (FreeDOS
-        only) are further hard disks, D:, E:, ... (freedos.HardDisk)."""
+        only) are further hard disks, D:, E:, ... (qemu_dos.HardDisk)."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
         if steps and ENGINE not in KERNELS:
@@ -378,13 +378,13 @@ class DosDrive:
 
     def run_freedos(self, batch, timeout, steps, disks=()):
         self.replies = []
-        machine = freedos.run(ENGINE, self.path, batch, timeout, steps, self.host_path,
+        machine = qemu_dos.run(ENGINE, self.path, batch, timeout, steps, self.host_path,
                               self.replies, disks, harness_batches())
         self.log, self.seconds = machine.log, machine.seconds
         return self.log
 
     def run_dosbox_x(self, batch, timeout, cpu):
-        dosbox_x.run(self, batch, timeout, cpu, DosboxError)
+        dosbox_x.run(self, batch, timeout, cpu, EngineError)
         return self.log
 
     def timed_run(self, command, env, timeout):
@@ -399,7 +399,7 @@ class DosDrive:
             os.killpg(process.pid, signal.SIGKILL)
             output, _ = process.communicate()
             self.log = output.decode("latin-1", "replace")
-            raise DosboxError("%s did not finish within %d s; it said:\n%s"
+            raise EngineError("%s did not finish within %d s; it said:\n%s"
                               % (ENGINE, timeout, self.log))
         self.seconds = time.monotonic() - started
         self.log = output.decode("utf-8" if ENGINE == "dosbox-x" else "latin-1", "replace")
