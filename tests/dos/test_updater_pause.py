@@ -54,9 +54,12 @@ class PauseEndsOnAKey(unittest.TestCase):
 
     def test_key_ends_the_announcement_pause_and_answers(self):
         # The same run twice: with N and Enter typed ahead the 2-second pause runs its course,
-        # with N going down a sixth of a second into it the pause ends there.
+        # with N going down half a second into it the pause ends there. Not sooner: on a busy
+        # host qemu's processor may be held off for a while, and the clock ticks it missed then
+        # come one after the other, so KEYS could type N before the pause took the buffer's
+        # state, and the pause would run its course (seen once on 2 cores, a sixth of a second).
         elapsed = {}
-        for tag, keys in (("ahead", "N\\r"), ("during", ANNOUNCED + "\\w3;N\\r")):
+        for tag, keys in (("ahead", "N\\r"), ("during", ANNOUNCED + "\\w9;N\\r")):
             drive = new_drive(self)
             drive.install("CLOCK")
             drive.write("DOORS\\RUNGAMES.BAT", OLD)
