@@ -4,8 +4,8 @@ divide-error takeover, seen on the screen, in errorlevels and in the vector tabl
 import os
 import unittest
 
-from dos_engine import (DosDrive, dump_screen, only_on, program_path, record_errorlevel,
-                    set_dos_version, skip_on, stuff_keys)
+from dos_engine import (DosDrive, dump_screen, ending_pause, only_on, program_path,
+                    record_errorlevel, set_dos_version, skip_on)
 from test_updater_fat_image import DOORS, disk_drive, doors_image, report_pattern, updater_run
 
 PRESET = 77
@@ -99,11 +99,11 @@ class ReportsAtEachVersion(Drive):
         ("ro", DOORS, "RO.IMG", "Permission denied"),
         ("full", DOORS, "FULL%s.IMG", "Disk full"),
     ]
-    # A Shift tap that ends the 2-second pause when it comes in it, and costs nothing before it.
-    # Only the runs that leave B: alone take it: DOS takes a floppy for unchanged within two
-    # seconds of its last access, so a run on B: keeps its pause, or it may read the last
-    # image's buffers (a drive emptied or changed since then among them).
-    TAP = stuff_keys("\\w9;\\S")
+    # The pause ended by Shift taps (output goes to a file), for the runs that leave B: alone:
+    # DOS takes a floppy for unchanged within two seconds of its last access, so a run on B:
+    # keeps its pause, or it may read the last image's buffers (a drive emptied or changed since
+    # then among them).
+    TAP = ending_pause(shows=None)
 
     def test_same_reports_at_each_version(self):
         drive = disk_drive(self)
