@@ -1,5 +1,6 @@
 """The core calls the platforms and never the other way: no platform file includes a header of the
-core, and the host platform's library names no symbol that the core's library defines."""
+core, the DOS runtime below the DOS platform includes only its own, and the host platform's library
+names no symbol that the core's library defines."""
 import os
 import pathlib
 import re
@@ -9,7 +10,7 @@ import unittest
 UPDATER = pathlib.Path(__file__).resolve().parents[2] / "updater"
 PLATFORM = UPDATER / "platform"
 # The runtime of the DOS programs, below the DOS platform.
-DOS_RUNTIME = UPDATER.parent / "dos"
+DOS_RUNTIME = UPDATER.parent / "dos_runtime"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -47,6 +48,14 @@ class Direction(unittest.TestCase):
         for source in sources:
             with self.subTest(source=str(source.relative_to(UPDATER))):
                 self.assertEqual(upward_includes(source.read_text(), source.parent), [])
+
+    def test_the_dos_runtime_includes_only_its_own_headers(self):
+        sources = sorted(p for p in DOS_RUNTIME.iterdir() if p.suffix in (".h", ".cpp", ".S"))
+        self.assertGreater(len(sources), 10)
+        for source in sources:
+            with self.subTest(source=source.name):
+                names = INCLUDE.findall(source.read_text())
+                self.assertEqual([n for n in names if not (DOS_RUNTIME / n).exists()], [])
 
     def test_a_core_header_counts_as_upward(self):
         text = ('#include <cstddef>\n#include "platform/files.h"\n#include "terminal.h"\n'
