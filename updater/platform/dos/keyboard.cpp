@@ -26,7 +26,8 @@ constexpr uint16_t KeyboardKind = 0x96;
 constexpr uint16_t ClassicStart = 0x1E;
 constexpr uint16_t ClassicEnd = 0x3E;
 
-bool break_latching;
+// Ctrl-Breaks are kept from the first pause on; one before it is dropped there.
+bool keeping_breaks;
 
 // The enhanced functions (10h, 11h) give F11, F12 and the grey keys; older BIOSes have 00h, 01h.
 uint16_t KeyFunction(uint16_t plain) {
@@ -168,9 +169,9 @@ void ForgetCtrlBreak() {
 }
 
 void Pause(unsigned seconds) {
-  if (!break_latching) {
+  if (!keeping_breaks) {
     TakeCtrlBreakLatch();
-    break_latching = true;
+    keeping_breaks = true;
   }
   // 18.2 ticks a second; ending up to one tick early is allowed.
   unsigned ticks = seconds * 182 / 10, passed = 0;
@@ -207,4 +208,4 @@ void DiscardTypeAhead() {
   TakeCtrlBreakLatch();
 }
 
-bool TakeBreak() { return break_latching && TakeCtrlBreakLatch(); }
+bool TakeBreak() { return keeping_breaks && TakeCtrlBreakLatch(); }

@@ -48,7 +48,7 @@ Wait WaitForByte(int timeout_ms) {
   Wait result = Interrupted;
   pollfd input{0, POLLIN, 0};
   timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  int ready = BreakLatched() ? -1 : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
+  int ready = BreakPending() ? -1 : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
   if (ready == 0) result = TimedOut;
   if (ready > 0) {
     ssize_t n = read(0, queue + queued, 1);
@@ -71,7 +71,7 @@ int BytesWaiting() {
 
 void CountCookedTypeAhead() { cooked_left = BytesWaiting(); }
 
-bool KeyWaiting() { return BreakLatched() || queued > 0 || BytesWaiting() > 0; }
+bool KeyWaiting() { return BreakPending() || queued > 0 || BytesWaiting() > 0; }
 
 // A keyboard that is gone (end of input, a hang-up) gives KeyInputEnded: the answer can never be
 // completed. Flushed on each turn: a continue or a new size that cut the wait short draws the

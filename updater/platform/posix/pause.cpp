@@ -63,15 +63,15 @@ bool KeyEndedWait(int keys, long ms, const sigset_t* unblocked) {
 // hang-up once), so keys typed before it neither end it nor get taken.
 void Pause(unsigned seconds) {
   Flush();
-  LatchBreaksFromNow();
-  bool broke_before = BreakLatched();
+  KeepBreaksFromNow();
+  bool broke_before = BreakPending();
   int keys = terminal.stdin_tty ? WatchNewKeys() : -1;
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   timespec end = PauseEnd(seconds);
-  for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakLatched() && !broke_before);) {
+  for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakPending() && !broke_before);) {
     Flush();  // the screen again, after a continue or a new size that cut the wait short
     if (KeyEndedWait(keys, left, &previous)) break;
   }

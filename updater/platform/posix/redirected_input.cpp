@@ -21,13 +21,13 @@ bool InputReady() {
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   pollfd input{0, POLLIN, 0};
   int ready = 0;
-  while (ready <= 0 && !BreakLatched()) {
+  while (ready <= 0 && !BreakPending()) {
     Flush();  // the screen again, after a continue or a new size that cut the wait short
     ready = ppoll(&input, 1, nullptr, &previous);
     if (ready < 0 && errno != EINTR) ready = 1;  // read reports what is wrong
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
-  return ready > 0 && !BreakLatched();
+  return ready > 0 && !BreakPending();
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 
 namespace {
 
-volatile sig_atomic_t break_latched;
-volatile sig_atomic_t breaks_latch;  // from the first pause on
+// A Ctrl-Break waiting to be taken; breaks are kept from the first pause on, dropped before it.
+volatile sig_atomic_t break_pending;
+volatile sig_atomic_t keeping_breaks;
 
 // Whose default action ends the process. SIGXFSZ is not among them: it is ignored from the start
 // (files.cpp), so that a write past the file-size limit comes back short and gives "Disk full".
@@ -49,8 +50,8 @@ void TakeBackAfterStop(int) {
 // Drawn at the next wait, which the signal cuts short.
 void SizeChanged(int) { ScreenAgain(); }
 
-void LatchBreak(int) {
-  if (breaks_latch) break_latched = 1;
+void KeepBreak(int) {
+  if (keeping_breaks) break_pending = 1;
 }
 
 // Takes the signal unless the caller of the program chose to ignore it, which then stays so; one
@@ -85,7 +86,7 @@ void CatchEndsAndStops() {
 
 // With ISIG off a SIGINT comes only from outside: it is the Ctrl-Break. No SA_RESTART, so that
 // it cuts a wait short.
-void CatchBreak() { CatchUnlessIgnored(SIGINT, ActionOf(LatchBreak, 0)); }
+void CatchBreak() { CatchUnlessIgnored(SIGINT, ActionOf(KeepBreak, 0)); }
 
 // Output that nobody reads is lost and the run goes on, as on DOS: a write gives EPIPE instead.
 void IgnoreBrokenPipes() {
@@ -105,12 +106,12 @@ void CatchSignals() {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void LatchBreaksFromNow() { breaks_latch = 1; }
+void KeepBreaksFromNow() { keeping_breaks = 1; }
 
-bool BreakLatched() { return break_latched; }
+bool BreakPending() { return break_pending; }
 
 bool TakeBreak() {
-  if (!break_latched) return false;
-  break_latched = 0;
+  if (!break_pending) return false;
+  break_pending = 0;
   return true;
 }

@@ -28,8 +28,8 @@ void ScreenAgain();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
 void CatchSignals();
-void LatchBreaksFromNow();
-bool BreakLatched();
+void KeepBreaksFromNow();
+bool BreakPending();
 
 // Keyboard (keyboard.cpp).
 int BytesWaiting();

@@ -19,9 +19,10 @@ struct Saved {
 };
 
 Saved saved;
-// Set by the control handler's thread, taken by the keyboard.
-volatile LONG break_latched;
-volatile LONG breaks_latch;
+// A Ctrl-Break waiting to be taken, set by the control handler's thread and taken by the keyboard;
+// breaks are kept from the first pause on, dropped before it.
+volatile LONG break_pending;
+volatile LONG keeping_breaks;
 HANDLE break_event;
 // The control handler runs on a thread of its own: it and the main thread take turns at the
 // console and at what is kept about it.
@@ -56,8 +57,8 @@ void TypeCtrlC() {
 // given back before the next handler ends the process.
 BOOL WINAPI ControlHandler(DWORD event) {
   if (event == CTRL_BREAK_EVENT) {
-    if (breaks_latch) {
-      InterlockedExchange(&break_latched, 1);
+    if (keeping_breaks) {
+      InterlockedExchange(&break_pending, 1);
       SetEvent(break_event);
     }
     return TRUE;
@@ -172,8 +173,8 @@ void LockConsole() { EnterCriticalSection(&console_lock); }
 
 void UnlockConsole() { LeaveCriticalSection(&console_lock); }
 
-void StartBreakLatch() { InterlockedExchange(&breaks_latch, 1); }
+void KeepBreaksFromNow() { InterlockedExchange(&keeping_breaks, 1); }
 
 HANDLE BreakEvent() { return break_event; }
 
-bool TakeBreak() { return InterlockedExchange(&break_latched, 0) != 0; }
+bool TakeBreak() { return InterlockedExchange(&break_pending, 0) != 0; }

@@ -15,5 +15,5 @@ void ScreenFlush();
 void ScreenFinish();
 
 // Ctrl-Break is latched from the first pause on; the event wakes a wait for a key.
-void StartBreakLatch();
+void KeepBreaksFromNow();
 HANDLE BreakEvent();

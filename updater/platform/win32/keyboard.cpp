@@ -65,7 +65,7 @@ void SleepUnlessBreak(DWORD ms) { WaitForSingleObject(BreakEvent(), ms); }
 // and Alt included. Nothing is taken from the buffer.
 void Pause(unsigned seconds) {
   ScreenFlush();
-  StartBreakLatch();
+  KeepBreaksFromNow();
   DWORD total = seconds * 1000, start = GetTickCount();
   if (!StdinIsConsole()) return SleepUnlessBreak(total);
   DWORD seen = Peek();
