@@ -2,32 +2,16 @@
 // and the ends of a run for an entry that cannot be held.
 #include "environment.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "in_child.h"
+
 extern "C" char** environ;
 
 namespace {
-
-// The check's exit code in a child process, which a fatal report may end with 255.
-template <typename Check>
-int InChild(Check check) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int none = open("/dev/null", O_RDWR);
-    dup2(none, 0);
-    dup2(none, 1);
-    _exit(check());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string Lookup(char** entries, const char* name) {
   char** saved = environ;

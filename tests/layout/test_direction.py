@@ -11,12 +11,15 @@ UPDATER = pathlib.Path(__file__).resolve().parents[2] / "updater"
 PLATFORM = UPDATER / "platform"
 # The runtime of the DOS programs, below the DOS platform.
 DOS_RUNTIME = UPDATER.parent / "dos_runtime"
+# Helpers of the unit tests, which the tests of either side may include.
+TEST_HELPERS = UPDATER.parent / "tests" / "unit"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def upward_includes(text, folder):
     """The quoted includes of `text`, a file in `folder`, that name neither an interface header,
-    nor a header of that folder, nor (in the DOS platform's) one of the DOS runtime."""
+    nor a header of that folder, nor (in the DOS platform's) one of the DOS runtime, nor a helper
+    of the unit tests."""
     found = []
     for name in INCLUDE.findall(text):
         if name.startswith("platform/") and (UPDATER / name).exists():
@@ -24,6 +27,8 @@ def upward_includes(text, folder):
         if (folder / name).exists():
             continue
         if folder.name == "dos" and (DOS_RUNTIME / name).exists():
+            continue
+        if (TEST_HELPERS / name).exists():
             continue
         found.append(name)
     return found

@@ -1,34 +1,18 @@
 // Process services on the host: the environment entries, the string space and its size, the
 // failure address and the end of the process.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "in_child.h"
 #include "platform/process.h"
 
 extern "C" char** environ;
 extern "C" const char __executable_start[];
 
 namespace {
-
-template <typename Check>
-int InChild(Check check) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    int none = open("/dev/null", O_RDWR);
-    dup2(none, 0);
-    dup2(none, 1);
-    _exit(check());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // Every entry in order, each as much of it as fits, then the end; the cursor starts at 0.
 TEST(EnvironmentEntry, EachEntryInOrderThenTheEnd) {
