@@ -5,14 +5,15 @@ mounts the directory; `dosbox-x` is DOSBox-X compiled to WebAssembly (npm packag
 installed into node_modules/ here), run by dosbox_x_run.js under Node.js, which copies the drive
 in and back out; `freedos` and `msdos4` (KERNELS) are the FreeDOS kernel and shell and MS-DOS
 4.00's, booted by qemu (qemu_dos.py), with C: a hard-disk image made from the directory and
-copied back after the run. Tests that cannot
-hold on an engine skip there with only_on() or skip_on() and the reason.
+copied back after the run. Tests that cannot hold on an engine skip there with only_on() or
+skip_on() and the reason (engines.py).
 
 A test fills a DosDrive with programs and files, runs a list of batch lines (they become
 RUN.BAT, which ends with EXIT, or on the kernels with the tool that stops the machine), and reads
-back what the run left: files, errorlevels recorded with record_errorlevel(), screens dumped
-with dump_screen(). On the kernels a run can also take steps from the host (qemu_dos.Step): keys
-through the real keyboard controller and reads of memory through qemu's monitor.
+back what the run left: files, errorlevels recorded with record_errorlevel() (errorlevels.py),
+screens dumped with dump_screen(). On the kernels a run can also take steps from the host
+(qemu_dos.Step): keys through the real keyboard controller and reads of memory through qemu's
+monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
 in the drive. DOSBox-X now and then traps (a WebAssembly RuntimeError: "unreachable", or "null
@@ -34,28 +35,21 @@ POWEROFF, HOSTDISK and DOSVER serve the qemu machine.
 """
 
 import concurrent.futures
-import functools
 import os
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
-import unittest
 
 import dosbox_x
 import qemu_dos
-from dos_programs import DOS_BIN, HERE, TOOLS, program_path  # noqa: F401 (for the tests)
+from dos_programs import program_path
 from dos_screen import Screen
+from engines import ENGINE, KERNELS
+from errorlevels import LEVEL_BATCH, LEVELS_FILE, harness_batches, level_batch
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
-ENGINE = os.environ.get("DOS_ENGINE", "dosbox")
-ENGINES = ("dosbox", "dosbox-x", "freedos", "msdos4")
-# The engines that boot a real kernel on the qemu machine (qemu_dos.py).
-KERNELS = ("freedos", "msdos4")
-if ENGINE not in ENGINES:
-    raise ValueError("DOS_ENGINE is %r, not one of %s" % (ENGINE, ", ".join(ENGINES)))
 CONFIG = """\
 [sdl]
 output=surface
@@ -75,141 +69,6 @@ END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": qemu_dos.END_OF
 SHELL_RELOADS = ("COMMAND.COM 4.00 reloads its transient part after each program, and with the "
                  "memory that a resident EATMEM holds it cannot (\"Memory allocation error\", "
                  "\"Cannot load COMMAND, system halted\")")
-
-LEVELS_FILE = "LEVELS.TXT"
-LEVEL_BATCH = "LEVEL.BAT"
-
-
-def only_on(engines, reason):
-    """Skips a test or class on the other engines (`engines`: one name or several), with the
-    reason why it cannot hold there."""
-    return unittest.skipUnless(ENGINE in engine_names(engines), reason)
-
-
-def skip_on(engines, reason):
-    """Skips a test or class on the engines named, with the reason why it cannot hold there."""
-    return unittest.skipIf(ENGINE in engine_names(engines), reason)
-
-
-def fails_on(engines, fault, sign):
-    """Marks a test that fails on the engines named for a known fault of the program under test,
-    which `fault` describes. There it must fail with `sign` in the failure's text, and it says
-    so on standard error; a failure without the sign stays a failure, and a pass fails too, so
-    that the mark goes when the fault does."""
-    def mark(test):
-        if ENGINE not in engine_names(engines):
-            return test
-
-        @functools.wraps(test)
-        def failing_as_known(*args, **kwargs):
-            try:
-                test(*args, **kwargs)
-            except AssertionError as failure:
-                if sign not in str(failure):
-                    raise
-                print("fails on %s as known: %s" % (ENGINE, fault), file=sys.stderr)
-                return
-            raise AssertionError("passes on %s now; the fault is mended, so the mark must go: "
-                                 "%s" % (ENGINE, fault))
-        return failing_as_known
-    return mark
-
-
-def engine_names(engines):
-    names = (engines,) if isinstance(engines, str) else tuple(engines)
-    unknown = set(names) - set(ENGINES)
-    if unknown:
-        raise ValueError("no such engine: %s" % ", ".join(sorted(unknown)))
-    return names
-
-
-def level_batch():
-    """LEVEL.BAT: `CALL LEVEL.BAT tag` appends "tag n" to LEVELS.TXT for errorlevel n. On the
-    DOSBox engines, whose shells have no %ERRORLEVEL% (DOSBox-X's is empty), of its descending
-    chain exactly one line is true: IF ERRORLEVEL n holds for n or more, and IF NOT ERRORLEVEL
-    n+1 cuts off the rest. FreeCOM reads a batch line by line from the disk, some 13 ms a line
-    under qemu, so there it is one line with the value that IF ERRORLEVEL tests too (the tools'
-    tests check that the two agree). COMMAND.COM 4.00 has no %ERRORLEVEL% and reads a batch
-    line by line too, so there it is IFLEVEL.BAT, whose helpers lie on A: (harness_batches())."""
-    if ENGINE == "freedos":
-        return ["ECHO %%1 %%ERRORLEVEL%% >> %s" % LEVELS_FILE]
-    if ENGINE == "msdos4":
-        return if_level_batches()[IF_LEVEL_BATCH]
-    lines = ["IF ERRORLEVEL 255 ECHO %%1 255>> %s" % LEVELS_FILE]
-    for n in range(254, -1, -1):
-        lines.append("IF ERRORLEVEL %d IF NOT ERRORLEVEL %d ECHO %%1 %d>> %s"
-                     % (n, n + 1, n, LEVELS_FILE))
-    return lines
-
-
-IF_LEVEL_BATCH = "IFLEVEL.BAT"
-
-
-def level_chain(name, then):
-    """{name: lines} of a batch `name`.BAT and its helpers `name`0.BAT to `name`15.BAT that
-    run `then` % n for the errorlevel n by IF ERRORLEVEL alone, in 32 batch lines rather than
-    256: the first finds the errorlevel's sixteen, and the helper of that sixteen the
-    errorlevel. A CALL of a batch runs no program, so the errorlevel reaches the helper as it
-    was; once `then` has run, the lines after it no longer hold, the errorlevel being lower."""
-    def between(low, high, action):
-        # IF ERRORLEVEL 0 holds always and 256 is no errorlevel, so the ends test one side.
-        conditions = ([] if low == 0 else ["IF ERRORLEVEL %d" % low]) + \
-            ([] if high == 256 else ["IF NOT ERRORLEVEL %d" % high])
-        return " ".join(conditions + [action])
-    batches = {name + ".BAT": [between(16 * h, 16 * h + 16, "CALL %s%d.BAT %%1 %%2" % (name, h))
-                               for h in range(16)]}
-    for h in range(16):
-        batches["%s%d.BAT" % (name, h)] = [between(n, n + 1, then % n)
-                                           for n in range(16 * h, 16 * h + 16)]
-    return batches
-
-
-def harness_batches():
-    """{name: lines} of the batches that the harness puts on a kernel's A:: on MS-DOS 4.00 the
-    helpers of LEVEL.BAT and set_dos_version()."""
-    if ENGINE != "msdos4":
-        return {}
-    batches = {name: lines for name, lines in if_level_batches().items()
-               if name != IF_LEVEL_BATCH}
-    batches.update(level_chain(VERSION_BATCH[:-4], "DOSVER %%1 %%2 %d"))
-    return batches
-
-
-VERSION_BATCH = "SETVER.BAT"
-
-
-def if_level_batches():
-    """{name: lines} of IFLEVEL.BAT and its helpers LEVEL0.BAT to LEVEL15.BAT, which a test
-    puts in the drive itself: `CALL IFLEVEL.BAT tag` appends "tag n" to LEVELS.TXT as LEVEL.BAT
-    does, but by IF ERRORLEVEL alone on every engine (FreeDOS's LEVEL.BAT reads %ERRORLEVEL%)
-    (level_chain())."""
-    batches = level_chain("LEVEL", "ECHO %%1 %d>> " + LEVELS_FILE)
-    batches[IF_LEVEL_BATCH] = batches.pop("LEVEL.BAT")
-    return batches
-
-
-def record_errorlevel_by_if(tag):
-    """A batch line that records the current errorlevel under `tag` by IF ERRORLEVEL alone;
-    the drive must hold if_level_batches()."""
-    return "CALL %s %s" % (IF_LEVEL_BATCH, tag)
-
-
-def record_errorlevel(tag):
-    """A batch line that records the current errorlevel under `tag` (letters and digits)."""
-    return "CALL %s %s" % (LEVEL_BATCH, tag)
-
-
-def set_dos_version(version):
-    """A batch line that makes DOS report `version` ("2 10": major and minor) to the programs
-    that run after it, the errorlevel left as it was: DOSBox's VER SET, or on FreeDOS, whose
-    shell has none, the DOSVER tool that the machine's A: holds; on MS-DOS 4.00, which has no
-    %ERRORLEVEL% either, through SETVER.BAT on A:, which passes the errorlevel on by IF
-    ERRORLEVEL."""
-    if ENGINE == "freedos":
-        return "DOSVER %s %%ERRORLEVEL%%" % version
-    if ENGINE == "msdos4":
-        return "CALL %s %s" % (VERSION_BATCH, version)
-    return "VER SET " + version
 
 
 def stuff_keys(keys):

@@ -8,7 +8,8 @@ disk in it cannot be written there)."""
 import re
 import tempfile
 
-from dos_engine import ENGINE, KERNELS, program_path
+from dos_programs import program_path
+from engines import ENGINE, KERNELS
 from mtools import mtools
 
 DISK_LETTER = "B"

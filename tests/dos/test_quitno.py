@@ -3,7 +3,9 @@ little memory for its stack."""
 
 import unittest
 
-from dos_engine import SHELL_RELOADS, DosDrive, dump_screen, record_errorlevel, skip_on
+from dos_engine import SHELL_RELOADS, DosDrive, dump_screen
+from engines import skip_on
+from errorlevels import record_errorlevel
 
 MESSAGE = b"Error in input\r\n"
 

@@ -4,8 +4,10 @@ divide-error takeover, seen on the screen, in errorlevels and in the vector tabl
 import os
 import unittest
 
-from dos_engine import (DosDrive, dump_screen, ending_pause, only_on, program_path,
-                    record_errorlevel, set_dos_version, skip_on)
+from dos_engine import DosDrive, dump_screen, ending_pause
+from dos_programs import program_path
+from engines import only_on, skip_on
+from errorlevels import record_errorlevel, set_dos_version
 from test_updater_fat_image import DOORS, disk_drive, doors_image, report_pattern, updater_run
 
 PRESET = 77

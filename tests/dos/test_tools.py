@@ -3,7 +3,8 @@ fails for its own reasons."""
 
 import unittest
 
-from dos_engine import DosDrive, dump_screen, record_errorlevel, set_dos_version, stuff_keys
+from dos_engine import DosDrive, dump_screen, stuff_keys
+from errorlevels import record_errorlevel, set_dos_version
 
 
 class Tools(unittest.TestCase):

@@ -4,7 +4,8 @@ own key codes, and the keys that the 5-second pause leaves waiting."""
 
 import unittest
 
-from dos_engine import dump_screen, ending_pause, record_errorlevel, stuff_keys
+from dos_engine import dump_screen, ending_pause, stuff_keys
+from errorlevels import record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "

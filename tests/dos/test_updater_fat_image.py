@@ -8,7 +8,9 @@ the RUNGAMES.BAT written there run by the shell with the stand-ins from the imag
 import re
 import unittest
 
-from dos_engine import dump_screen, only_on, record_errorlevel, skip_on, stuff_keys
+from dos_engine import dump_screen, stuff_keys
+from engines import only_on, skip_on
+from errorlevels import record_errorlevel
 from floppy import DISK_LETTER, UNMOUNT, FloppyImage, mount_line
 from test_updater_rungames import DOOR_RUNS, GAMES, standin_log
 from test_updater_scripts import ANNOUNCEMENT, SCRIPT_NAMES, new_drive, script_bytes

@@ -8,8 +8,10 @@ import os
 import re
 import unittest
 
-from dos_engine import (SHELL_RELOADS, ENGINE, dump_screen, ending_pause, pause_tap, program_path,
-                    record_errorlevel, skip_on, stuff_keys)
+from dos_engine import SHELL_RELOADS, dump_screen, ending_pause, pause_tap, stuff_keys
+from dos_programs import program_path
+from engines import ENGINE, skip_on
+from errorlevels import record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 # Past the image: the PSP before it, its BSS (a few hundred bytes at most), and 4 KiB of stack.

@@ -5,7 +5,9 @@ pause or a question waits, every pass gives the time slice back."""
 import re
 import unittest
 
-from dos_engine import ENGINE, dump_screen, only_on, record_errorlevel, stuff_keys
+from dos_engine import dump_screen, stuff_keys
+from engines import ENGINE, only_on
+from errorlevels import record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "

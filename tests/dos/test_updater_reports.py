@@ -7,8 +7,9 @@ ring."""
 import re
 import unittest
 
-from dos_engine import (dump_screen, ending_pause, only_on, pause_tap, record_errorlevel, skip_on,
-                    stuff_keys)
+from dos_engine import dump_screen, ending_pause, pause_tap, stuff_keys
+from engines import only_on, skip_on
+from errorlevels import record_errorlevel
 from qemu_dos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 

@@ -4,7 +4,8 @@ real QUITNO.COM."""
 
 import unittest
 
-from dos_engine import ending_pause, record_errorlevel
+from dos_engine import ending_pause
+from errorlevels import record_errorlevel
 from test_updater_scripts import new_drive
 
 GAMES = ["TIRKA", "MUFE", "ZANTIRO", "PELMO", "GASTU"]

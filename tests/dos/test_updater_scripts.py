@@ -4,7 +4,8 @@ DROMIKA names, silently when none exists yet, and ends with errorlevel 0."""
 import os
 import unittest
 
-from dos_engine import DosDrive, dump_screen, ending_pause, record_errorlevel
+from dos_engine import DosDrive, dump_screen, ending_pause
+from errorlevels import record_errorlevel
 
 ANNOUNCEMENT = "Creating RUNGAMES.BAT and required Upload Batch Files."
 SCRIPT_NAMES = ["RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT", "EXTRH.BAT", "EXTRX.BAT",

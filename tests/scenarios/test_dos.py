@@ -20,10 +20,12 @@ from table import QUITNO_ROWS, ROWS
 
 sys.path.append(str(s.HERE.parent / "dos"))
 import dos_engine  # noqa: E402
+import engines  # noqa: E402
+import errorlevels  # noqa: E402
 import qemu_dos  # noqa: E402
 
-PLATFORM = dos_engine.ENGINE
-KERNEL = PLATFORM in dos_engine.KERNELS
+PLATFORM = engines.ENGINE
+KERNEL = PLATFORM in engines.KERNELS
 # Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
 # drive), and not the engine's own Z:; on the kernels the logical drives after C:, which come in
 # order, so that a boot whose row names Q: stops before it (boots()).
@@ -59,11 +61,11 @@ def key_list(keys):
 def mount_path(drive, folder):
     """How the engine's MOUNT names a folder of the drive: DOSBox 0.74 by its host path,
     DOSBox-X by its path in the engine's own file system, whose current folder is C:."""
-    if dos_engine.ENGINE == "dosbox":
+    if engines.ENGINE == "dosbox":
         return drive.host_path(folder)
-    if dos_engine.ENGINE == "dosbox-x":
+    if engines.ENGINE == "dosbox-x":
         return folder
-    raise ValueError("%s has no MOUNT; its rows are hard disks of their own" % dos_engine.ENGINE)
+    raise ValueError("%s has no MOUNT; its rows are hard disks of their own" % engines.ENGINE)
 
 
 def row_lines(drive, row, tag, letter):
@@ -85,7 +87,7 @@ def row_lines(drive, row, tag, letter):
         command += " < C:\\IO\\%s.IN" % tag
     if row.transcript is not None:
         command += " > C:\\IO\\%s.OUT" % tag
-    lines += [command, "C:", dos_engine.record_errorlevel(tag)]
+    lines += [command, "C:", errorlevels.record_errorlevel(tag)]
     if row.screen is not None:
         lines.append("C:\\SCRDUMP C:\\IO\\%s.SCR" % tag)
     lines += ["SET %s=" % name for name in env]
@@ -206,11 +208,11 @@ class QuitnoScenarios(unittest.TestCase):
         cls.drive.write("PRESET.COD", ("%d " % PRESET) * len(QUITNO_ROWS))
         # The errorlevel by IF ERRORLEVEL, as a user's batch reads it: the DOSBox engines'
         # LEVEL.BAT does so, FreeDOS's reads %ERRORLEVEL%, so there the shorter batches do it.
-        record = dos_engine.record_errorlevel
+        record = errorlevels.record_errorlevel
         if KERNEL:
-            for name, batch in dos_engine.if_level_batches().items():
+            for name, batch in errorlevels.if_level_batches().items():
                 cls.drive.write_batch(name, batch)
-            record = dos_engine.record_errorlevel_by_if
+            record = errorlevels.record_errorlevel_by_if
         lines = []
         for number, row in enumerate(QUITNO_ROWS):
             # The errorlevel is set first, so that a run that leaves it alone shows. The
