@@ -28,7 +28,7 @@ PLATFORM = engines.ENGINE
 KERNEL = PLATFORM in engines.KERNELS
 # Drives for the rows of one boot: on the DOSBox engines none that a row names (Q: is the missing
 # drive), and not the engine's own Z:; on the kernels the logical drives after C:, which come in
-# order, so that a boot whose row names Q: stops before it (boots()).
+# order, so that a boot whose row names Q: stops before it (rows_by_boot()).
 if KERNEL:
     LETTERS = "".join(chr(ord("D") + n) for n in range(qemu_dos.EXTRA_DRIVES))
 else:
@@ -166,14 +166,14 @@ def rows_limit(row):
     return min(named, default=len(LETTERS))
 
 
-def boots(rows, size=None):
+def rows_by_boot(rows, size=None):
     """The rows in as few boots as their limits allow, the most limited rows first, and the
     boots as even as that lets them be: of `size` rows at most, the least size that needs no
     more boots than the largest does."""
     if size is None:
-        fewest = len(boots(rows, len(LETTERS)))
+        fewest = len(rows_by_boot(rows, len(LETTERS)))
         size = next(n for n in range(-(-len(rows) // fewest), len(LETTERS) + 1)
-                    if len(boots(rows, n)) == fewest)
+                    if len(rows_by_boot(rows, n)) == fewest)
     planned = []
     for row in sorted(rows, key=rows_limit):
         if planned and len(planned[-1]) < min([size] + list(map(rows_limit, planned[-1] + [row]))):
@@ -189,7 +189,7 @@ class Scenarios(unittest.TestCase):
         rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
         cls.outcomes = {}
         plan, start = [], 0
-        for boot in boots(rows):
+        for boot in rows_by_boot(rows):
             plan.append((boot, start))
             start += len(boot)
         for outcomes in dos_engine.boots(run_boot, plan):
