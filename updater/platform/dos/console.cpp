@@ -47,16 +47,16 @@ bool IsDeviceWith(uint16_t info, uint16_t bit) {
 // IOCTL "get output status" until the device on standard output says it is ready, for five
 // seconds at most: a printer port without a printer never is.
 bool OutputReady() {
-  constexpr uint16_t Ticks = 91;
-  uint16_t start = PeekWord(0x40, 0x6C);
-  for (;;) {
+  constexpr unsigned FiveSeconds = 91;
+  uint16_t last = ClockTick();
+  for (unsigned passed = 0; passed < FiveSeconds; passed += TicksSince(last)) {
     DosRegs regs = NearRegs();
     regs.eax = 0x4407;
     regs.ebx = 1;
     CallInterrupt(0x21, regs);
     if (Failed(regs) || static_cast<uint8_t>(regs.eax) != 0) return true;
-    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) >= Ticks) return false;
   }
+  return false;
 }
 
 // Standard output on a device other than the console is asked whether it is ready and written

@@ -60,14 +60,6 @@ bool ShiftKeyWentDown(uint8_t& shift, uint8_t& held) {
   return down;
 }
 
-// Clock ticks since `last`; the count's reset at midnight counts as one tick.
-unsigned TicksSince(uint16_t& last) {
-  uint16_t now = PeekWord(BiosData, TickCount);
-  uint16_t passed = static_cast<uint16_t>(now - last);
-  last = now;
-  return passed > 0x8000 ? 1 : passed;
-}
-
 // Whether a multitasker says that it is there: Windows's enhanced mode through the multiplex
 // (int 2Fh AX=1600h leaves AL at neither 00h nor 80h), OS/2's DOS boxes by a DOS version of 10
 // or more, Windows NT's by the true version 5.50.
@@ -148,12 +140,21 @@ void DropBreakKeys() {
 
 }  // namespace
 
+uint16_t ClockTick() { return PeekWord(BiosData, TickCount); }
+
+unsigned TicksSince(uint16_t& last) {
+  uint16_t now = ClockTick();
+  uint16_t passed = static_cast<uint16_t>(now - last);
+  last = now;
+  return passed > 0x8000 ? 1 : passed;
+}
+
 // A Ctrl-Break's Ctrl alone may end a pause and with it the run; its Break follows while Ctrl is
 // still held, and must come to the program's vector rather than DOS's. Never more than a second.
 void AwaitCtrlUp() {
   constexpr uint8_t CtrlHeld = 0x04;
   unsigned passed = 0;
-  uint16_t last = PeekWord(BiosData, TickCount);
+  uint16_t last = ClockTick();
   while ((PeekByte(BiosData, ShiftFlags) & CtrlHeld) != 0 && passed < 18) {
     passed += TicksSince(last);
     GiveUpTimeSlice();
@@ -177,7 +178,7 @@ void Pause(unsigned seconds) {
   unsigned ticks = seconds * 182 / 10, passed = 0;
   uint16_t tail = PeekWord(BiosData, BufferTail);
   uint8_t shift = PeekByte(BiosData, ShiftFlags), held = PeekByte(BiosData, HeldKeyFlags);
-  uint16_t last = PeekWord(BiosData, TickCount);
+  uint16_t last = ClockTick();
   while (passed < ticks) {
     if (PeekWord(BiosData, BufferTail) != tail) return;
     if (ShiftKeyWentDown(shift, held)) return;

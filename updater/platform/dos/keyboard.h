@@ -1,5 +1,11 @@
-// The BIOS keyboard behind console.h's key operations.
+// The BIOS keyboard and clock behind console.h's key operations and waits.
 #pragma once
+#include <cstdint>
+
+// The BIOS clock's count, 18.2 ticks a second; the ticks since `last`, which moves on to now.
+// The count's reset at midnight counts as one tick.
+uint16_t ClockTick();
+unsigned TicksSince(uint16_t& last);
 
 // Waits, at most a second, while Ctrl is held down.
 void AwaitCtrlUp();
