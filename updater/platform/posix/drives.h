@@ -13,8 +13,8 @@ bool DriveRoot(char drive, char* out);
 
 // The working directory below C:'s root as its host names, "bbs/Node1", into `out` (PATH_MAX
 // bytes): "" when it is C:'s root or lies outside it, and for every other drive. False when the
-// drive does not exist, and for C: mapped elsewhere when the working directory was removed. The working directory is read once in a process, the first time it is
-// needed here.
+// drive does not exist, and for C: mapped elsewhere when the working directory was removed. The
+// working directory is read once in a process, the first time it is needed here.
 bool WorkingDirectoryBelowRoot(char drive, char* out);
 
 // The drive's current directory as DOS names it: "" at the root, "BBS\NODE1". Only C: can have

@@ -240,6 +240,7 @@ void ScreenClear() {
   screen.held = true;
   screen.region_set = true;
 }
+
 void ScreenPut(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
   if (byte == '\r') {
