@@ -20,16 +20,10 @@ class AtTheQuestion(s.SignalCase):
         super().setUp()
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core files for the dumping ones
 
-    def question(self, ignored=()):
-        self.kept = {"EXTRH.BAT": self.old_file(self.doors / "EXTRH.BAT")}
-        term = self.terminal(ignored=ignored)
-        self.announced(term)
-        term.wait_for(lambda t: t.cursor() == (4, len(PROMPT) + 1))
-        self.assertNotEqual(term.terminal_modes(), term.modes_before, "raw while it runs")
-        return term
-
-    def at_the_question(self, root):
-        term = s.SizedTerminal(root, h.base_env(root, {"DROMIKA": "C:\\DOORS\\"}), 25, 80)
+    def at_the_question(self, root, ignored=()):
+        """A run in `root`, whose DOORS/ holds EXTRH.BAT, brought to that file's question."""
+        env = h.base_env(root, {"DROMIKA": "C:\\DOORS\\"})
+        term = s.SizedTerminal(root, env, 25, 80, ignored)
         self.addCleanup(term.close)
         self.announced(term)
         term.wait_for(lambda t: t.cursor() == (4, len(PROMPT) + 1))
@@ -62,7 +56,9 @@ class AtTheQuestion(s.SignalCase):
         for number in (signal.SIGUSR1, signal.SIGRTMIN):
             with self.subTest(signal=int(number)):
                 self.setUp()
-                term = self.question(ignored=(number,))
+                self.old_file(self.doors / "EXTRH.BAT")
+                term = self.at_the_question(self.root, ignored=(number,))
+                self.assertNotEqual(term.terminal_modes(), term.modes_before, "raw while it runs")
                 term.proc.send_signal(number)
                 term.send("y\r")
                 self.assertEqual(term.wait_exit(), 0, term.dump())
