@@ -61,7 +61,7 @@ nosound=true
 pcspeaker=false
 """
 
-# The batch's last line: the DOSBox engines end with it, the FreeDOS machine stops.
+# The batch's last line: the DOSBox engines end with it, the kernels' qemu machine stops.
 END_OF_BATCH = {"dosbox": "EXIT", "dosbox-x": "EXIT", "freedos": qemu_dos.END_OF_BATCH,
                 "msdos4": qemu_dos.END_OF_BATCH}
 

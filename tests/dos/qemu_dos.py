@@ -40,11 +40,10 @@ import tempfile
 import time
 
 import hard_disk
-from dos_programs import program_path
+from dos_programs import HERE, program_path
 from mtools import mtools
 from qemu_monitor import Monitor, MonitorError, listening_socket
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 # The kernels that the machine boots, each from its own floppy (each folder's NOTICE.txt says what
 # it holds): FreeDOS 2040 with FreeCOM, and MS-DOS 4.00 with its COMMAND.COM.
 BOOT_FLOPPIES = {"freedos": os.path.join(HERE, "freedos", "fd144.img.gz"),
@@ -120,8 +119,8 @@ def drive_option(path, *options):
 
 
 class Machine:
-    """One boot of the FreeDOS machine on the work directory `work`, with C: made from `folder`
-    (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
+    """One boot of the machine with `kernel` on the work directory `work`, with C: made from
+    `folder` (`host_path` finds a DOS name there); the steps' replies go to the list `replies`."""
 
     def __init__(self, work, kernel, folder, host_path, replies, disks=(), batches=None):
         if len(disks) > EXTRA_DRIVES:
@@ -309,7 +308,7 @@ def run(kernel, folder, batch, timeout, steps, host_path, replies, disks=(), bat
         machine.run(batch, timeout, steps)
     finally:
         if os.environ.get("DOS_KEEP"):
-            print("kept FreeDOS machine", work)
+            print("kept the %s machine's files in" % kernel, work)
         else:
             shutil.rmtree(work, ignore_errors=True)
     return machine

@@ -1,4 +1,4 @@
-// I/O port access for the tools that talk to the FreeDOS machine's devices (qemu's exit port,
+// I/O port access for the tools that talk to the qemu machine's devices (qemu's exit port,
 // the serial port to the host).
 #pragma once
 #include <cstdint>
