@@ -129,11 +129,12 @@ class EngineError(AssertionError):
 
 
 class DosDrive:
-    """A temporary host directory that a DOSBox run mounts as C: (the current drive)."""
+    """A temporary host directory that is a run's C: (the current drive): DOSBox mounts it,
+    DOSBox-X and the qemu machine copy it in and back out."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="dosbox-c-")
-        self.home = tempfile.mkdtemp(prefix="dosbox-home-")
+        self.path = tempfile.mkdtemp(prefix="dos-c-")
+        self.home = tempfile.mkdtemp(prefix="dos-home-")
         self.log = ""
         self.seconds = None
         self.replies = []
@@ -146,7 +147,7 @@ class DosDrive:
 
     def cleanup(self):
         if os.environ.get("DOS_KEEP"):
-            print("kept DOSBox drive", self.path)
+            print("kept the DOS drive", self.path)
             return
         shutil.rmtree(self.path, ignore_errors=True)
         shutil.rmtree(self.home, ignore_errors=True)
@@ -196,7 +197,7 @@ class DosDrive:
     def errorlevels(self):
         """The errorlevels that record_errorlevel() lines left, as {tag: level}."""
         if not self.exists(LEVELS_FILE):
-            raise EngineError("no errorlevel was recorded; DOSBox said:\n" + self.log)
+            raise EngineError("no errorlevel was recorded; %s said:\n%s" % (ENGINE, self.log))
         levels = {}
         for line in self.read(LEVELS_FILE).decode("latin-1").splitlines():
             tag, level = line.split()
@@ -209,9 +210,9 @@ class DosDrive:
         """Runs `lines` as the batch file `batch` (with ECHO OFF before and EXIT after) and
         waits for the engine to finish it; a run that outlasts `timeout` seconds is killed and
         fails. `seconds` is then the wall time of the run (of its last boot on DOSBox-X).
-        `steps` (FreeDOS only) are what the host does meanwhile; their replies land in
+        `steps` (the kernels only) are what the host does meanwhile; their replies land in
         `replies`. `cpu` (DOSBox-X only, the one engine that emulates processors older than a
-        386) is the `cputype` of its [cpu] section, such as "8086" or "286". `disks` (FreeDOS
+        386) is the `cputype` of its [cpu] section, such as "8086" or "286". `disks` (the kernels
         only) are further hard disks, D:, E:, ... (qemu_dos.HardDisk)."""
         self.write_batch(LEVEL_BATCH, level_batch())
         self.write_batch(batch, ["@ECHO OFF"] + list(lines) + [END_OF_BATCH[ENGINE]])
@@ -222,7 +223,7 @@ class DosDrive:
         if cpu and ENGINE != "dosbox-x":
             raise ValueError("only DOSBox-X is given a processor type")
         if ENGINE in KERNELS:
-            return self.run_freedos(batch, timeout, steps, disks)
+            return self.run_qemu(batch, timeout, steps, disks)
         if ENGINE == "dosbox-x":
             return self.run_dosbox_x(batch, timeout, cpu)
         config = os.path.join(self.home, "dosbox.conf")
@@ -235,7 +236,7 @@ class DosDrive:
         self.timed_run(command, env, timeout)
         return self.log
 
-    def run_freedos(self, batch, timeout, steps, disks=()):
+    def run_qemu(self, batch, timeout, steps, disks=()):
         self.replies = []
         machine = qemu_dos.run(ENGINE, self.path, batch, timeout, steps, self.host_path,
                               self.replies, disks, harness_batches())
