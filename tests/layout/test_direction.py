@@ -1,6 +1,7 @@
 """The core calls the platforms and never the other way: no platform file includes a header of the
-core, the DOS runtime below the DOS platform includes only its own, and the host platform's library
-names no symbol that the core's library defines."""
+core, the DOS runtime below the DOS platform includes only its own, and no platform's objects (the
+host's library, the DOS and the Windows programs' objects) name a symbol that the core defines."""
+import glob
 import os
 import pathlib
 import re
@@ -16,27 +17,38 @@ TEST_HELPERS = UPDATER.parent / "tests" / "unit"
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
+def inside(path, folder):
+    """Whether `path` resolves to a file in `folder` or below it."""
+    path = path.resolve()
+    return path.is_file() and path.is_relative_to(folder.resolve())
+
+
 def upward_includes(text, folder):
     """The quoted includes of `text`, a file in `folder`, that name neither an interface header,
     nor a header of that folder, nor (in the DOS platform's) one of the DOS runtime, nor a helper
-    of the unit tests."""
+    of the unit tests. A name that climbs out of where it is looked up ("../x.h") counts as
+    upward even where the file it reaches would pass."""
     found = []
     for name in INCLUDE.findall(text):
-        if name.startswith("platform/") and (UPDATER / name).exists():
+        if ".." in pathlib.PurePosixPath(name).parts:
+            found.append(name)
+        elif name.startswith("platform/") and inside(UPDATER / name, PLATFORM):
             continue
-        if (folder / name).exists():
+        elif inside(folder / name, folder):
             continue
-        if folder.name == "dos" and (DOS_RUNTIME / name).exists():
+        elif folder.name == "dos" and inside(DOS_RUNTIME / name, DOS_RUNTIME):
             continue
-        if (TEST_HELPERS / name).exists():
+        elif inside(TEST_HELPERS / name, TEST_HELPERS):
             continue
-        found.append(name)
+        else:
+            found.append(name)
     return found
 
 
-def symbols(library, *options):
-    """(name, type) of the library's symbols, names mangled so that none holds a blank."""
-    out = subprocess.run(["nm", "--format=posix", *options, library], check=True,
+def symbols(files, *options):
+    """(name, type) of the symbols of the libraries or objects `files`, names mangled so that
+    none holds a blank."""
+    out = subprocess.run(["nm", "--format=posix", *options, *files], check=True,
                          capture_output=True, text=True).stdout
     names = set()
     for line in out.splitlines():
@@ -44,6 +56,26 @@ def symbols(library, *options):
         if len(fields) >= 2 and not line.endswith(":"):
             names.add((fields[0], fields[1]))
     return names
+
+
+def crossing(core_files, platform_files):
+    """The symbols that the platform's files need and the core's define."""
+    core = {name for name, kind in symbols(core_files, "--defined-only") if kind in "TDRBW"}
+    wanted = {name for name, kind in symbols(platform_files, "--undefined-only")}
+    return core, wanted, sorted(core & wanted)
+
+
+def program_objects(build_tree):
+    """The objects of each UPDATER program that the other platforms' builds made under
+    `build_tree` ({build: (core objects, platform objects)}): the core's are those of sources in
+    updater/ outside its platform/ folder."""
+    programs = {}
+    for folder in sorted(glob.glob(os.path.join(build_tree, "*-build", "CMakeFiles", "UPDATER.dir"))):
+        objects = glob.glob(os.path.join(folder, "**", "*.obj"), recursive=True)
+        core = [o for o in objects if "/updater/" in o and "/platform/" not in o]
+        platform = [o for o in objects if o not in core]
+        programs[folder.split(os.sep)[-3]] = (core, platform)
+    return programs
 
 
 class Direction(unittest.TestCase):
@@ -64,20 +96,37 @@ class Direction(unittest.TestCase):
 
     def test_a_core_header_counts_as_upward(self):
         text = ('#include <cstddef>\n#include "platform/files.h"\n#include "terminal.h"\n'
-                '#include "fatal_report.h"\n#include "text.h"\n#include "platform/nothing.h"\n')
+                '#include "fatal_report.h"\n#include "text.h"\n#include "platform/nothing.h"\n'
+                '#include "../../fatal_report.h"\n#include "../posix/terminal.h"\n'
+                '#include "platform/../fatal_report.h"\n#include "./terminal.h"\n')
         self.assertEqual(upward_includes(text, PLATFORM / "posix"),
-                         ["fatal_report.h", "text.h", "platform/nothing.h"])
+                         ["fatal_report.h", "text.h", "platform/nothing.h", "../../fatal_report.h",
+                          "../posix/terminal.h", "platform/../fatal_report.h"])
         self.assertEqual(upward_includes('#include "far_memory.h"\n', PLATFORM / "dos"), [])
         self.assertEqual(upward_includes('#include "far_memory.h"\n', PLATFORM / "win32"),
                          ["far_memory.h"])
+        self.assertEqual(upward_includes('#include "../updater/text.h"\n', PLATFORM / "dos"),
+                         ["../updater/text.h"])
 
     def test_the_platform_library_calls_nothing_of_the_core(self):
-        core = {name for name, kind in symbols(os.environ["CORE_LIBRARY"], "--defined-only")
-                if kind in "TDRBW"}
-        wanted = {name for name, kind in symbols(os.environ["PLATFORM_LIBRARY"], "--undefined-only")}
+        core, wanted, crossed = crossing([os.environ["CORE_LIBRARY"]],
+                                         [os.environ["PLATFORM_LIBRARY"]])
         self.assertGreater(len(core), 20)
         self.assertGreater(len(wanted), 20)
-        self.assertEqual(sorted(core & wanted), [])
+        self.assertEqual(crossed, [])
+
+    def test_the_other_platforms_objects_call_nothing_of_the_core(self):
+        programs = program_objects(os.environ["BUILD_TREE"])
+        expected = os.environ.get("OTHER_BUILDS", "").split()
+        self.assertEqual(sorted(b for b in programs if b in expected), sorted(expected))
+        for build, (core_objects, platform_objects) in programs.items():
+            with self.subTest(build=build):
+                self.assertGreater(len(core_objects), 10)
+                self.assertGreater(len(platform_objects), 3)
+                core, wanted, crossed = crossing(core_objects, platform_objects)
+                self.assertGreater(len(core), 20)
+                self.assertGreater(len(wanted), 10)
+                self.assertEqual(crossed, [])
 
 
 if __name__ == "__main__":
