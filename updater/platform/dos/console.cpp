@@ -181,3 +181,9 @@ int ReadStdinByte() {
   ended = true;
   return StdinEnded;
 }
+
+void WaitTicks(unsigned ticks) {
+  uint16_t last = ClockTick();
+  for (unsigned passed = 0; passed < ticks; passed += TicksSince(last)) {
+  }
+}
