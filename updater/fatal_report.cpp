@@ -90,10 +90,13 @@ void ReportBreak() {
 void EndAfterReport(int exit_code) {
   CloseAllFiles();
   if (StdinIsConsole() && StdoutIsConsole()) {
+    // The cursor shows once keys count again, and not before the prompt does.
+    ScreenShowCursor(false);
     WriteLineEnd();
     WriteText(TextOf("Hit any key to return to system"));
     WaitTicks(ClosingPauseTicks);
     DiscardTypeAhead();
+    ScreenShowCursor(true);
     ReadKey();
     DiscardTypeAhead();
     WriteLineEnd();

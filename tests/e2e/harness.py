@@ -227,6 +227,12 @@ class Terminal:
                 if not test(self):
                     raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
 
+    def wait_key_wait(self, timeout=5.0, shows="Hit any key to return to system"):
+        """Waits until the closing key prompt (a row that holds `shows`) waits for its key: the
+        program hides the cursor while it throws keys away and shows it once a key counts."""
+        return self.wait_for(lambda t: any(shows in row for row in t.rows())
+                             and not t.screen.cursor.hidden, timeout)
+
     def wait_row(self, row, text, timeout=5.0):
         return self.wait_for(lambda t: t.rows()[row - 1] == text, timeout)
 

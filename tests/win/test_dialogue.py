@@ -109,7 +109,7 @@ class CtrlC(wine.Case):
         term.send("y")
         term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
         term.send("\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3:6], [PROMPT + "y*Break*", KEY_PROMPT, ""], term.dump())
         self.assertEqual(term.proc.poll(), None, "the key prompt waits for a key")
         term.send("x")
@@ -123,7 +123,7 @@ class CtrlC(wine.Case):
         term = self.terminal()
         self.announced(term)
         term.send("\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3], PROMPT + "*Break*", term.dump())
         term.send("x")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
@@ -139,7 +139,7 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
         term = self.terminal()
         self.wait_prompt(term, 1)
         term.send("y" * 40 + "\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         # Wine's Ctrl-C can overtake keys typed before it: any number of them may be echoed.
         echoed = "^" + re.escape(PROMPT) + r"y{0,40}\*Break\*$"
         self.assertRegex(term.rows()[3], echoed, term.dump())

@@ -28,9 +28,13 @@ void ScreenClear();
 // once. Moving down from the row above the last scrolls every row above the last; the last
 // row is never touched.
 void ScreenPut(char c);
+// `count` cells of one row from `from` become blank in light grey; the cursor stays where it is.
+void ScreenBlank(ScreenPos from, int count);
 ScreenPos ScreenCursor();
 void ScreenSetCursor(ScreenPos pos);
-// How many times rows 1 to 24 have scrolled since the start.
+// Hides the cursor, or shows it again; the end of the run shows it whatever was asked last.
+void ScreenShowCursor(bool shown);
+// How many times the rows have scrolled since the start.
 unsigned ScreenScrolls();
 
 // Redirected standard output: the bytes as they are. 0, or the error number of a device that

@@ -117,6 +117,7 @@ void ConsoleStart() {
 void ConsoleFinish() {
   if (!started) return;
   started = false;
+  ScreenShowCursor(true);
   AwaitCtrlUp();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a

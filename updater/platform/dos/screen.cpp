@@ -18,9 +18,11 @@ struct Screen {
   ScreenPos cursor;
   unsigned scrolls;
   bool wrapped;  // the last glyph filled the last column and moved the cursor on
+  uint16_t shape;  // the cursor's scan lines as the program found them
+  bool hidden;
 };
 
-Screen screen{80, 25, {1, 1}, 0, false};
+Screen screen{80, 25, {1, 1}, 0, false, 0, false};
 
 uint8_t ActivePage() { return PeekByte(0x40, 0x62); }
 
@@ -85,6 +87,7 @@ void Show(char c) {
 void ScreenStart() {
   MeasureFromBios();
   DosRegs regs = VideoCall(0x0300, static_cast<uint16_t>(ActivePage() << 8));
+  screen.shape = static_cast<uint16_t>(regs.ecx);
   int row = static_cast<uint8_t>(regs.edx >> 8) + 1, col = static_cast<uint8_t>(regs.edx) + 1;
   screen.cursor = ScreenPos{row > screen.height ? screen.height : row,
                             col > screen.width ? screen.width : col};
@@ -122,6 +125,14 @@ void ScreenPut(char c) {
   ShowCursor();
 }
 
+void ScreenBlank(ScreenPos from, int count) {
+  uint16_t place = static_cast<uint16_t>((from.row - 1) << 8 | (from.col - 1));
+  VideoCall(0x0200, static_cast<uint16_t>(ActivePage() << 8), 0, place);
+  VideoCall(0x0920, static_cast<uint16_t>(ActivePage() << 8 | LightGrey),
+            static_cast<uint16_t>(count));
+  ShowCursor();
+}
+
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
@@ -131,3 +142,11 @@ void ScreenSetCursor(ScreenPos pos) {
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }
+
+// Bit 5 of the start line hides the cursor on every adapter; the shape found at the start
+// comes back.
+void ScreenShowCursor(bool shown) {
+  if (shown == !screen.hidden) return;
+  screen.hidden = !shown;
+  VideoCall(0x0100, 0, shown ? screen.shape : 0x2000);
+}

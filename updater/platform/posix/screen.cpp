@@ -29,10 +29,11 @@ struct Screen {
   bool held;        // cleared by the program: the cells are what the screen shows
   bool region_set;  // the scroll region and colours of ScreenClear are in force
   bool wrapped;     // the last glyph filled the last column and moved the cursor on
+  bool cursor_hidden;
   unsigned char cells[MaxRows][MaxCols];  // as DOS's video memory holds them
 };
 
-Screen screen{DefaultCols, DefaultRows, {1, 1}, 0, false, false, false, {}};
+Screen screen{DefaultCols, DefaultRows, {1, 1}, 0, false, false, false, false, {}};
 
 // Set by a continue and by a new terminal size: measure again and draw everything at the next
 // Flush, from the main flow, never from the handler.
@@ -183,6 +184,7 @@ void Redraw() {
   for (int row = 1; row <= screen.height; ++row) DrawRow(row);
   EmitSequence(1, screen.height - 1, 'r');
   EmitSequence(screen.cursor.row, screen.cursor.col, 'H');
+  if (screen.cursor_hidden) Gather("\x1b[?25l");
   screen.region_set = true;
 }
 
@@ -220,12 +222,13 @@ void Flush() {
   WriteGathered();
 }
 
+// The cursor shows again, whatever the screen had asked.
 void GiveScreenBack() {
   if (!screen.region_set) return;
   char reset[48] = "\x1b[r";
   size_t n = 3 + PutSequence(reset + 3, screen.cursor.row, screen.cursor.col, 'H');
-  std::memcpy(reset + n, "\x1b[0m", 4);
-  WriteAll(1, reset, n + 4);
+  std::memcpy(reset + n, "\x1b[0m\x1b[?25h", 10);
+  WriteAll(1, reset, n + 10);
   screen.region_set = false;
 }
 
@@ -264,6 +267,13 @@ void ScreenPut(char c) {
   }
 }
 
+void ScreenBlank(ScreenPos from, int count) {
+  std::memset(screen.cells[from.row - 1] + from.col - 1, ' ', static_cast<size_t>(count));
+  EmitSequence(from.row, from.col, 'H');
+  for (int i = 0; i < count; ++i) Gather(' ');
+  EmitSequence(screen.cursor.row, screen.cursor.col, 'H');
+}
+
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
@@ -274,6 +284,11 @@ void ScreenSetCursor(ScreenPos pos) {
   if (pos.row != screen.cursor.row || pos.col != screen.cursor.col) screen.wrapped = false;
   EmitSequence(pos.row, pos.col, 'H');
   screen.cursor = pos;
+}
+
+void ScreenShowCursor(bool shown) {
+  screen.cursor_hidden = !shown;
+  Gather(shown ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }

@@ -138,6 +138,15 @@ void ScreenPut(char c) {
   UnlockConsole();
 }
 
+void ScreenBlank(ScreenPos from, int count) {
+  LockConsole();
+  WriteRun();
+  DWORD done;
+  FillConsoleOutputCharacterA(screen.output, ' ', count, CellOf(from), &done);
+  FillConsoleOutputAttribute(screen.output, LightGrey, count, CellOf(from), &done);
+  UnlockConsole();
+}
+
 ScreenPos ScreenCursor() { return screen.cursor; }
 
 void ScreenSetCursor(ScreenPos pos) {
@@ -154,3 +163,13 @@ void ScreenSetCursor(ScreenPos pos) {
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }
+
+void ScreenShowCursor(bool shown) {
+  LockConsole();
+  CONSOLE_CURSOR_INFO info;
+  if (GetConsoleCursorInfo(screen.output, &info) != 0) {
+    info.bVisible = shown;
+    SetConsoleCursorInfo(screen.output, &info);
+  }
+  UnlockConsole();
+}
