@@ -149,6 +149,27 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
 
+class WindowOfAnotherSize(wine.Case):
+    def test_a_window_of_100x30_is_the_screen(self):
+        # Eight questions, the first answered with 75 characters: the answer wraps at column
+        # 100, and the 26 rows of the dialogue come down the 30-row window with nothing scrolled.
+        names = list(h.expected_scripts(self.dromika))
+        for name in names:
+            self.old_file(self.doors / name)
+        term = self.terminal(size=(30, 100))
+        self.announced(term)
+        term.send("y" * 75 + "\r" * 8)
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        lines = [h.ANNOUNCEMENT]
+        for number, name in enumerate(names):
+            lines += ["", self.dromika + name + " Exists!", PROMPT + ("y" * 75 if number == 0 else "")]
+        shown = []
+        for line in lines:
+            shown += [line[i:i + 100].rstrip() for i in range(0, max(len(line), 1), 100)]
+        self.assertEqual(term.rows(), shown + [""] * (30 - len(shown)), term.dump())
+        self.assertEqual(term.cursor(), (len(shown) + 1, 1))
+
+
 class MissingVariable(wine.Case):
     REPORT = [
         "** FATAL ERROR **",
