@@ -56,6 +56,7 @@ class SmallAndOddTerminals(s.SignalCase):
     CASES = [
         ("40x12", 12, 40, "xterm", (12, 40)),
         ("80x20", 20, 80, "xterm", (20, 80)),
+        ("100x40", 40, 100, "xterm", (40, 100)),
         ("no TERM", 25, 80, None, (25, 80)),
         ("TERM=dumb", 25, 80, "dumb", (25, 80)),
         ("TERM=dumb 40x12", 12, 40, "dumb", (12, 40)),
