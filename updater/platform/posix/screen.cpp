@@ -222,13 +222,18 @@ void Flush() {
   WriteGathered();
 }
 
-// The cursor shows again, whatever the screen had asked.
+// A hidden cursor shows again.
 void GiveScreenBack() {
   if (!screen.region_set) return;
   char reset[48] = "\x1b[r";
   size_t n = 3 + PutSequence(reset + 3, screen.cursor.row, screen.cursor.col, 'H');
-  std::memcpy(reset + n, "\x1b[0m\x1b[?25h", 10);
-  WriteAll(1, reset, n + 10);
+  std::memcpy(reset + n, "\x1b[0m", 4);
+  n += 4;
+  if (screen.cursor_hidden) {
+    std::memcpy(reset + n, "\x1b[?25h", 6);
+    n += 6;
+  }
+  WriteAll(1, reset, n);
   screen.region_set = false;
 }
 
