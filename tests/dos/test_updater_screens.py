@@ -6,7 +6,7 @@ scrolls."""
 import unittest
 
 from dos_engine import REPORTED, dump_screen, pause_tap, stuff_keys
-from engines import only_on, skip_on
+from engines import only_on
 from errorlevels import record_errorlevel
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
@@ -74,9 +74,6 @@ class OtherScreens(unittest.TestCase):
         self.assertEqual(files_in(drive, "DOORS"),
                          dict(script_bytes(b"C:\\DOORS\\"), **{"RUNGAMES.BAT": OLD}))
 
-    @skip_on("msdos4", "qemu aborts in this run under MS-DOS 4.00 (\"virtio: bogus descriptor or "
-             "out of resources\", then an assertion in its TCG accelerator), though each of its "
-             "steps alone runs")
     def test_fifty_rows(self):
         # A screen full of X, then eight questions: the clearing blanks all 50 rows, and the
         # 25 rows of the dialogue come down the screen with nothing scrolled.
