@@ -92,8 +92,9 @@ class OtherScreens(unittest.TestCase):
         self.assertEqual(screen.cursor, (26, 1))
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
-    @only_on(("dosbox", "dosbox-x"), "the qemu machine's video BIOS has no text mode wider than "
-             "80 columns")
+    @only_on("dosbox", "only DOSBox 0.74's S3 BIOS gives 132 columns for mode 55h: the qemu "
+             "machine's video BIOS has no text mode wider than 80, DOSBox-X's machine here stays "
+             "at 80x25")
     def test_132_columns(self):
         # A screen full of X: the clearing blanks columns 81 to 132 too, and the report line,
         # longer than 80 columns here, stays on one row.
