@@ -43,11 +43,9 @@ size_t PutHex4(char* out, size_t at, unsigned value) {
   return at;
 }
 
-// Long enough for the closing key prompt to show before its key wait starts.
-void ShortPause() {
-  for (volatile long pass = 0; pass < 200000; pass = pass + 1) {
-  }
-}
+// The closing key prompt shows this long before its key wait starts, so that keys typed on
+// into the report are thrown away: about a quarter of a second, however fast the machine.
+constexpr unsigned ClosingPauseTicks = 5;
 
 }  // namespace
 
@@ -92,10 +90,13 @@ void ReportBreak() {
 void EndAfterReport(int exit_code) {
   CloseAllFiles();
   if (StdinIsConsole() && StdoutIsConsole()) {
+    // The cursor shows once keys count again, and not before the prompt does.
+    ScreenShowCursor(false);
     WriteLineEnd();
     WriteText(TextOf("Hit any key to return to system"));
-    ShortPause();
+    WaitTicks(ClosingPauseTicks);
     DiscardTypeAhead();
+    ScreenShowCursor(true);
     ReadKey();
     DiscardTypeAhead();
     WriteLineEnd();

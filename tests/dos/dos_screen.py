@@ -1,38 +1,45 @@
-"""The text screen of a DOS machine as SCRDUMP (or the FreeDOS harness) dumps it."""
+"""The text screen of a DOS machine as SCRDUMP (or the qemu machine's monitor) dumps it."""
 
 
 class Screen:
-    """An 80x25 text screen as SCRDUMP wrote it: rows of text (code page 437) and attributes,
-    and the cursor, all counted from 1 as the rows and columns of a DOS screen."""
+    """A text screen as SCRDUMP wrote it: rows of text (code page 437) and attributes, the
+    cursor, all counted from 1 as the rows and columns of a DOS screen, and its size. A dump is
+    the cells row by row, the cursor's row and column from 0, then the columns and rows; SCR86's
+    dump of 4002 bytes has no size and is 80x25."""
 
     def __init__(self, data):
-        if len(data) != 4002:
-            raise ValueError("a screen dump has 4002 bytes, not %d" % len(data))
-        cells = data[:4000]
+        if len(data) == 4002:
+            data = data + bytes([80, 25])
+        if len(data) < 4 or len(data) != data[-2] * data[-1] * 2 + 4:
+            raise ValueError("a screen dump of %d bytes does not match its size" % len(data))
+        self.columns, self.height = data[-2], data[-1]
+        cells = data[:-4]
         self.characters = cells[0::2]
         self.attributes = cells[1::2]
-        self.cursor = (data[4000] + 1, data[4001] + 1)
+        self.cursor = (data[-4] + 1, data[-3] + 1)
 
     def row(self, number):
-        """The text of row `number` (1 to 25), trailing blanks removed."""
-        start = (number - 1) * 80
-        return self.characters[start:start + 80].decode("cp437").rstrip()
+        """The text of row `number` (from 1), trailing blanks removed."""
+        return self.row_text(number).rstrip()
+
+    def row_text(self, number):
+        start = (number - 1) * self.columns
+        return self.characters[start:start + self.columns].decode("cp437")
 
     def row_attributes(self, number):
-        start = (number - 1) * 80
-        return self.attributes[start:start + 80]
+        start = (number - 1) * self.columns
+        return self.attributes[start:start + self.columns]
 
     def rows(self):
-        return [self.row(n) for n in range(1, 26)]
+        return [self.row(n) for n in range(1, self.height + 1)]
 
     def shows(self, text):
         """Whether a row holds `text`, trailing blanks and all."""
-        return any(text in self.characters[start:start + 80].decode("cp437")
-                   for start in range(0, 2000, 80))
+        return any(text in self.row_text(n) for n in range(1, self.height + 1))
 
     def find(self, text):
         """The first row number that contains `text`, or None."""
-        for n in range(1, 26):
+        for n in range(1, self.height + 1):
             if text in self.row(n):
                 return n
         return None

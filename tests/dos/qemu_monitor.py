@@ -13,6 +13,9 @@ from dos_screen import Screen
 VIDEO_MEMORY = 0xB8000
 # BIOS data area: the cursor of page 0 (column, row) and the timer tick count.
 CURSOR = 0x450
+# The BIOS's columns and rows less one of the text screen.
+COLUMNS = 0x44A
+LAST_ROW = 0x484
 TICKS = 0x46C
 
 
@@ -82,9 +85,13 @@ class Monitor:
             return f.read()
 
     def screen(self):
-        """The text screen and the cursor as SCRDUMP would have dumped them."""
-        cursor = self.memory(CURSOR, 2)
-        return Screen(self.memory(VIDEO_MEMORY, 4000) + bytes([cursor[1], cursor[0]]))
+        """The text screen, the cursor and the size as SCRDUMP would have dumped them."""
+        bios = self.memory(COLUMNS, LAST_ROW + 1 - COLUMNS)
+        columns, last_row = bios[0], bios[LAST_ROW - COLUMNS]
+        cursor = bios[CURSOR - COLUMNS:CURSOR - COLUMNS + 2]
+        rows = last_row + 1 if last_row else 25
+        return Screen(self.memory(VIDEO_MEMORY, columns * rows * 2)
+                      + bytes([cursor[1], cursor[0], columns, rows]))
 
     def ticks(self):
         low, high = self.memory(TICKS, 2)

@@ -95,6 +95,25 @@ class PauseEndsOnAKey(unittest.TestCase):
         self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
 
+class ClosingKeyPrompt(unittest.TestCase):
+    def test_a_key_soon_after_the_prompt_ends_it_on_a_slow_machine(self):
+        # The closing key prompt throws keys away for a fixed quarter of a second, however slow
+        # the processor: on DOSBox at 500 cycles a millisecond x, half a second after the prompt
+        # shows, ends the run; y, five seconds later, is there for a wait that x did not end.
+        drive = new_drive(self)
+        drive.install("CLOCK")
+        slow = ['CONFIG -set "cpu cycles=fixed 500"'] if ENGINE in ("dosbox", "dosbox-x") else []
+        keys = ANNOUNCED + "\\S\\w2;\\S" + "\\vHit any key;\\w9;x\\w90;y"
+        # The errorlevel is read before the second CLOCK, which sets its own.
+        drive.run(slow + ["SET DROMIKA=C:\\NODIR\\", "CLS", stuff_keys(keys)]
+                  + timed("run", "UPDATER")[:2] + [record_errorlevel("run")]
+                  + timed("run", "UPDATER")[2:] + [dump_screen("S.BIN")])
+        self.assertEqual(drive.errorlevels(), {"run": 255})
+        self.assertEqual(drive.screen("S.BIN").rows()[3:6],
+                         ["", "Hit any key to return to system", ""])
+        self.assertLess(seconds_taken(drive)["run"], 3)
+
+
 class IdleWhileWaiting(unittest.TestCase):
     """IDLE counts int 2Fh AX=1680h and int 28h while UPDATER.COM waits: in the 2-s pause with
     no question after it, and at a question that waits 2 s after a pause that a Shift tap ends

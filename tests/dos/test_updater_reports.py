@@ -17,6 +17,9 @@ PROMPT = "Overwrite This File? (Y/n) : "
 KEY_PROMPT = "Hit any key to return to system"
 OLD = b"kept as it was\r\n"
 ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
+# The closing key prompt throws keys away for its first five clock ticks; a key for its wait
+# comes later than that.
+CLOSING_TICKS = 9
 # KEYS: the announcement's pause ended by a Shift tap, then wait for the question.
 ASKED = pause_tap() + "\\vOverwrite This;"
 
@@ -318,7 +321,7 @@ class BreakFromTheKeyboard(unittest.TestCase):
                      Step("xp /1hx 0x46c", shows=PROMPT)]
         else:
             steps = [Step("sendkey " + key, shows=PROMPT)]
-        steps.append(Step("sendkey spc", shows=KEY_PROMPT))
+        steps.append(Step("sendkey spc", shows=KEY_PROMPT, ticks=CLOSING_TICKS))
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", "UPDATER",
                    record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"], steps=steps)
         self.assertEqual(drive.errorlevels(), {"run": 0})
@@ -444,7 +447,7 @@ class BreakStaysInTheProgram(unittest.TestCase):
         if not question:
             return [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]
         return [Step("sendkey ctrl-pause", shows=PROMPT.rstrip(), ticks=2),
-                Step("sendkey x", shows=KEY_PROMPT, ticks=5)]
+                Step("sendkey x", shows=KEY_PROMPT, ticks=CLOSING_TICKS)]
 
 
 if __name__ == "__main__":

@@ -5,8 +5,9 @@ real QUITNO.COM."""
 import unittest
 
 from dos_engine import ending_pause
+from engines import ENGINE
 from errorlevels import record_errorlevel
-from test_updater_scripts import new_drive
+from test_updater_scripts import new_drive, script_bytes
 
 GAMES = ["TIRKA", "MUFE", "ZANTIRO", "PELMO", "GASTU"]
 # Menu code -> the game it starts (None: the script ends).
@@ -68,6 +69,43 @@ class DoorLoop(unittest.TestCase):
         # Node 1's minutes-left file went at the start of its run; node 9 never ran.
         self.assertFalse(drive.exists("DOORS\\MINSLEFT.1"))
         self.assertEqual(drive.read("DOORS\\MINSLEFT.9"), b"minutes\r\n")
+
+
+class LongGameDirectory(unittest.TestCase):
+    """The third line of RUNGAMES.BAT, which deletes MINSLEFT.<node>, run by the engine's shell
+    for game directories about as long as COMMAND.COM's 127 characters allow: 32 characters,
+    twice the directory and twice the node once the node is put in. COMMAND.COM 4.00 cuts the
+    line there, the other shells take far longer lines (docs/programs.md has the table)."""
+    # The directory's length, the node, and whether the line fits COMMAND.COM 4.00.
+    CASES = [(46, "1", True), (47, "1", False), (45, "10", True), (46, "10", False)]
+
+    @staticmethod
+    def folder(length):
+        """A folder of the drive whose game directory (C:\\ ... \\) has `length` characters."""
+        parts, left = [], length - 3
+        while left > 9:
+            parts.append("DIRNAME%d" % (len(parts) + 1))
+            left -= 9
+        parts.append("ABCDEFGH"[:left - 1])
+        return "\\".join(parts)
+
+    def test_minsleft_deleted_where_the_line_fits(self):
+        drive = new_drive(self)
+        lines = []
+        for number, (length, node, fits) in enumerate(self.CASES):
+            folder = self.folder(length)
+            directory = "C:\\" + folder + "\\"
+            self.assertEqual(len(directory), length)
+            third = script_bytes(directory.encode())["RUNGAMES.BAT"].split(b"\r\n")[2]
+            drive.write(folder + "\\MINSLEFT." + node, b"minutes\r\n")
+            drive.write("LINE%d.BAT" % number, b"@ECHO OFF\r\n" + third + b"\r\n")
+            lines.append("CALL LINE%d.BAT %s" % (number, node))
+        drive.run(lines)
+        for length, node, fits in self.CASES:
+            with self.subTest(length=length, node=node):
+                deleted = fits or ENGINE != "msdos4"
+                self.assertEqual(drive.exists(self.folder(length) + "\\MINSLEFT." + node),
+                                 not deleted)
 
 
 if __name__ == "__main__":

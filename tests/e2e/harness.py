@@ -123,23 +123,25 @@ def _take_terminal(terminal):
 
 
 class Terminal:
-    """One run of updater on a pty of 80x25, its output fed to a terminal model."""
+    """One run of updater on a pty of 80x25 (or `size`, rows and columns), its output fed to a
+    terminal model."""
 
     def __init__(self, cwd, env, args=(), typed_ahead=b"", stdin=None, prefill=False,
-                 cooked_ahead=b"", command=None, stdout=None, stderr=None):
+                 cooked_ahead=b"", command=None, stdout=None, stderr=None, size=(ROWS, COLS)):
         self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        rows, cols = size
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         if typed_ahead:
             # Raw already, so the keys wait as typed instead of as a cooked line.
             tty.setraw(self.slave)
             os.write(self.master, typed_ahead)
         if cooked_ahead:
             self._type_in_line_mode(cooked_ahead)
-        self.screen = pyte.Screen(COLS, ROWS)
+        self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
         if prefill:
             # What an earlier program left on the terminal, in colour.
-            self.stream.feed(b"\x1b[44;33m" + b"#" * (ROWS * COLS) + b"\x1b[0m\x1b[12;40H")
+            self.stream.feed(b"\x1b[44;33m" + b"#" * (rows * cols) + b"\x1b[0m\x1b[12;40H")
         self.modes_before = termios.tcgetattr(self.slave)
         self.output = bytearray()
         self.started = time.monotonic()
@@ -226,6 +228,12 @@ class Terminal:
                 self.pump(0.05)
                 if not test(self):
                     raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
+
+    def wait_key_wait(self, timeout=5.0, shows="Hit any key to return to system"):
+        """Waits until the closing key prompt (a row that holds `shows`) waits for its key: the
+        program hides the cursor while it throws keys away and shows it once a key counts."""
+        return self.wait_for(lambda t: any(shows in row for row in t.rows())
+                             and not t.screen.cursor.hidden, timeout)
 
     def wait_row(self, row, text, timeout=5.0):
         return self.wait_for(lambda t: t.rows()[row - 1] == text, timeout)

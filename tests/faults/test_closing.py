@@ -19,7 +19,7 @@ class FatalReportOnTheConsole(f.FaultCase):
         term = self.terminal("C:\\NOWHERE\\")
         self.announced(term)
         term.send(typed)
-        term.wait_for(KEY_PROMPT)
+        term.wait_key_wait()
         return term
 
     def test_report_rows_and_the_key_wait(self):
@@ -74,7 +74,7 @@ class BreakReport(f.FaultCase):
         return term
 
     def finish_break(self, term, row, shown):
-        term.wait_for(KEY_PROMPT)
+        term.wait_key_wait()
         self.assertEqual(term.rows()[row - 1], PROMPT + shown + "*Break*", term.dump())
         self.assertEqual(term.rows()[row], KEY_PROMPT)
         time.sleep(0.3)
@@ -122,7 +122,7 @@ class BreakReport(f.FaultCase):
     def test_keys_after_ctrl_c_are_discarded(self):
         term = self.start_question()
         term.send("y\x03abc\r")
-        term.wait_for(KEY_PROMPT)
+        term.wait_key_wait()
         time.sleep(0.5)
         self.assertIsNone(term.proc.poll(), "the keys typed after Ctrl-C do not answer")
         self.finish_break(term, 4, "y")

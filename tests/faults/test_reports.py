@@ -304,7 +304,7 @@ class FileFailures(f.FaultCase):
         self.announced(term)
         resource.prlimit(term.proc.pid, resource.RLIMIT_NOFILE, (3, 3))
         term.send("x")
-        term.wait_for(f.KEY_PROMPT)
+        term.wait_key_wait()
         self.assertRegex(term.rows()[2],
                          r"^Too many files in module UPDATER  at address [0-9A-F]{4}:[0-9A-F]{4}$")
         term.send("x")

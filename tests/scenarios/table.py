@@ -8,6 +8,8 @@ from scenario import (ANNOUNCEMENT, DIR, MISSING_REPORT, OLD, PROMPT, REDO, File
 DOORS = "C:\\DOORS\\"
 RUNGAMES = "C:\\DOORS\\RUNGAMES.BAT"
 WITH_RUNGAMES = {"DOORS\\RUNGAMES.BAT": OLD}
+# A game directory of 60 characters: its "Exists!" line fills an 80-column row.
+SIXTY = "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\"
 
 # Why a platform cannot show a row.
 NO_ATTRIBUTES = "a mounted host folder keeps no hidden or system attribute"
@@ -50,6 +52,15 @@ ROWS = [
         screen=[ANNOUNCEMENT],
         after=eight("C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\",
                     "DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB")),
+
+    # Lines as wide as the screen: the line end after the last column moves one row down, not
+    # two, for a written line and for an answer that fills the prompt's row.
+    Row("line-as-wide-as-the-screen",
+        dromika=SIXTY, stdin=b"y" * 51 + b"\r\r",
+        files={SIXTY[3:] + "RUNGAMES.BAT": OLD, SIXTY[3:] + "EXTR1.BAT": OLD},
+        screen=[ANNOUNCEMENT] + asked(SIXTY + "RUNGAMES.BAT", "y" * 51)
+        + asked(SIXTY + "EXTR1.BAT"),
+        after=eight(SIXTY, SIXTY[3:-1])),
 
     # The answer rules: n or N alone keeps the file, anything else replaces it.
     answered("answer-enter", "<Enter>", "", kept=False),

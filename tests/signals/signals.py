@@ -101,7 +101,7 @@ class SignalCase(f.FaultCase):
 
     def assert_break(self, term, typed=""):
         """The break report after `typed` on the current question, the key wait, exit code 0."""
-        term.wait_for(KEY_PROMPT)
+        term.wait_key_wait()
         rows = term.rows()
         row = rows.index(KEY_PROMPT)
         self.assertEqual(rows[row - 1], h.PROMPT + typed + "*Break*", term.dump())

@@ -135,7 +135,7 @@ class ResizedWhileAsking(JobCase):
     # id, the question (from 0) at which the terminal changes, its new rows and columns, the
     # screen that the program then uses
     CASES = [
-        ("80x25 grown to 100x40", 0, 40, 100, (25, 80)),
+        ("80x25 grown to 100x40", 0, 40, 100, (40, 100)),
         ("80x25 shrunk to 40x12", 0, 12, 40, (12, 40)),
         ("80x25 shrunk to 40x12 at the seventh", 6, 12, 40, (12, 40)),
     ]
@@ -186,7 +186,71 @@ class ResizedWhileAsking(JobCase):
         term.wait_for(lambda t: t.cursor() == (5, 3), timeout=1.0)
         since = len(term.output)
         term.send("\x03")
-        term.wait_for("Hit any ke")
+        term.wait_key_wait(shows="Hit any ke")
+        term.send("\r")
+        self.wait_prompt(term, since)
+
+    def resize(self, term, rows, cols):
+        """The terminal becomes rows x cols; returns once the program has drawn its screen again."""
+        since = len(term.output)
+        fcntl.ioctl(term.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        term.screen.resize(rows, cols)
+        term.wait_for(lambda t: len(t.output) > since)
+
+    def asked_first(self, *names):
+        for name in names:
+            self.old_file(self.doors / name)
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        self.updater_of(term)
+        term.wait_for(lambda t: t.rows()[3] == PROMPT.rstrip() and t.cursor() == (4, 30),
+                      timeout=10.0)
+        return term
+
+    def test_shrunk_and_grown_back_while_typing_leaves_no_row_of_the_narrow_echo(self):
+        # 20 characters at 80 columns, one more at 40 (it wraps onto row 5), one more back at 80
+        # and Enter: row 5 is the empty row before the next question, not the 40-column wrap.
+        term = self.asked_first(*SCRIPT_NAMES[:2])
+        typed = "abcdefghijklmnopqrst"
+        term.send(typed)
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + typed)
+        self.resize(term, 25, 40)
+        term.send("u")
+        term.wait_for(lambda t: t.rows()[4] == "lmnopqrstu")
+        self.assertEqual(term.rows()[3], PROMPT + "abcdefghijk")
+        self.resize(term, 25, 80)
+        term.send("v")
+        term.wait_for(lambda t: t.rows()[3] == PROMPT + typed + "uv")
+        self.assertEqual(term.rows()[4], "", term.dump())
+        term.send("\r")
+        term.wait_for(lambda t: t.rows()[5] == f"C:\\DOORS\\{SCRIPT_NAMES[1]} Exists!")
+        self.assertEqual(term.rows()[3:7], [PROMPT + typed + "uv", "",
+                                            f"C:\\DOORS\\{SCRIPT_NAMES[1]} Exists!",
+                                            PROMPT.rstrip()],
+                         term.dump())
+        since = len(term.output)
+        term.send("n\r")
+        self.wait_prompt(term, since)
+
+    def test_a_terminal_narrower_than_the_prompt_keeps_its_cells(self):
+        # At 20 columns the prompt keeps "Overwrite This File?"; the answer goes where the
+        # prompt would have wrapped (row 5, column 10), Backspace takes only the answer's
+        # character, and back at 80 columns the answer follows the prompt's 29 columns.
+        term = self.asked_first(SCRIPT_NAMES[0])
+        self.resize(term, 25, 20)
+        term.send("a")
+        term.wait_for(lambda t: t.rows()[4] == " " * 9 + "a")
+        self.assertEqual(term.rows()[3], "Overwrite This File?", term.dump())
+        term.send("\b")
+        term.wait_for(lambda t: t.rows()[4] == "")
+        self.assertEqual(term.rows()[3], "Overwrite This File?", term.dump())
+        self.resize(term, 25, 80)
+        term.send("XY")
+        term.wait_for(lambda t: "XY" in t.rows()[3])
+        self.assertEqual(term.rows()[3:5], ["Overwrite This File?" + " " * 9 + "XY", ""],
+                         term.dump())
+        self.assertEqual(term.cursor(), (4, 32))
+        since = len(term.output)
         term.send("\r")
         self.wait_prompt(term, since)
 

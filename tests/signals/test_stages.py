@@ -149,7 +149,7 @@ class AtTheClosingKeyWait(StageCase):
                     term = self.terminal(dromika)
                     self.announced(term)
                     term.send(typed)
-                    term.wait_for(KEY_PROMPT)
+                    term.wait_key_wait()
                     if shown:
                         self.assertIn(shown, term.rows(), term.dump())
                     self.send_while_raw(term, number)

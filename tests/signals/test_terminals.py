@@ -24,12 +24,15 @@ KEPT = ["RUNGAMES.BAT", "EXTRG.BAT", "EXTRY.BAT"]
 
 
 def drawn(lines, rows, cols):
-    """The screen rows and the cursor that `lines` leave, the last one unfinished: each line takes
-    its length // cols + 1 rows (the cursor moves on at once after the last column), rows 1 to
-    rows - 1 scroll and the last row stays blank."""
+    """The screen rows and the cursor that `lines` leave, the last one unfinished: the cursor
+    moves on at once after the last column, so the unfinished line takes its length // cols + 1
+    rows, and a finished one as many rows as its characters fill (one at least: its line end
+    right after the last column moves no further); rows 1 to rows - 1 scroll and the last row
+    stays blank."""
     shown = []
-    for line in lines:
-        shown += [line[i * cols:(i + 1) * cols] for i in range(len(line) // cols + 1)]
+    for number, line in enumerate(lines):
+        count = len(line) // cols + 1 if number == len(lines) - 1 else max(1, -(-len(line) // cols))
+        shown += [line[i * cols:(i + 1) * cols] for i in range(count)]
     cursor = (min(len(shown), rows - 1), len(lines[-1]) % cols + 1)
     shown = shown[-(rows - 1):]
     return [row.rstrip() for row in shown] + [""] * (rows - len(shown)), cursor
@@ -53,6 +56,7 @@ class SmallAndOddTerminals(s.SignalCase):
     CASES = [
         ("40x12", 12, 40, "xterm", (12, 40)),
         ("80x20", 20, 80, "xterm", (20, 80)),
+        ("100x40", 40, 100, "xterm", (40, 100)),
         ("no TERM", 25, 80, None, (25, 80)),
         ("TERM=dumb", 25, 80, "dumb", (25, 80)),
         ("TERM=dumb 40x12", 12, 40, "dumb", (12, 40)),

@@ -38,7 +38,7 @@ class ConsoleGivenBack(wine.Case):
 
     def test_fatal_report(self):
         def answer(term):
-            term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+            term.wait_key_wait(wine.START_TIMEOUT)
             term.wait_for(lambda t: t.cursor() == (5, len(KEY_PROMPT) + 1), wine.START_TIMEOUT)
             term.send("x")
 
@@ -52,7 +52,7 @@ class ConsoleGivenBack(wine.Case):
         def answer(term):
             self.wait_prompt(term)
             term.send("\x03")
-            term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+            term.wait_key_wait(wine.START_TIMEOUT)
             term.send("x")
 
         before, after = self.run_between_probes(None, answer, 0)

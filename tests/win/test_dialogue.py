@@ -109,7 +109,7 @@ class CtrlC(wine.Case):
         term.send("y")
         term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
         term.send("\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3:6], [PROMPT + "y*Break*", KEY_PROMPT, ""], term.dump())
         self.assertEqual(term.proc.poll(), None, "the key prompt waits for a key")
         term.send("x")
@@ -123,7 +123,7 @@ class CtrlC(wine.Case):
         term = self.terminal()
         self.announced(term)
         term.send("\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3], PROMPT + "*Break*", term.dump())
         term.send("x")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
@@ -139,7 +139,7 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
         term = self.terminal()
         self.wait_prompt(term, 1)
         term.send("y" * 40 + "\x03")
-        term.wait_for(KEY_PROMPT, wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         # Wine's Ctrl-C can overtake keys typed before it: any number of them may be echoed.
         echoed = "^" + re.escape(PROMPT) + r"y{0,40}\*Break\*$"
         self.assertRegex(term.rows()[3], echoed, term.dump())
@@ -147,6 +147,27 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
         term.send("x")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+
+class WindowOfAnotherSize(wine.Case):
+    def test_a_window_of_100x30_is_the_screen(self):
+        # Eight questions, the first answered with 75 characters: the answer wraps at column
+        # 100, and the 26 rows of the dialogue come down the 30-row window with nothing scrolled.
+        names = list(h.expected_scripts(self.dromika))
+        for name in names:
+            self.old_file(self.doors / name)
+        term = self.terminal(size=(30, 100))
+        self.announced(term)
+        term.send("y" * 75 + "\r" * 8)
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        lines = [h.ANNOUNCEMENT]
+        for number, name in enumerate(names):
+            lines += ["", self.dromika + name + " Exists!", PROMPT + ("y" * 75 if number == 0 else "")]
+        shown = []
+        for line in lines:
+            shown += [line[i:i + 100].rstrip() for i in range(0, max(len(line), 1), 100)]
+        self.assertEqual(term.rows(), shown + [""] * (30 - len(shown)), term.dump())
+        self.assertEqual(term.cursor(), (len(shown) + 1, 1))
 
 
 class MissingVariable(wine.Case):

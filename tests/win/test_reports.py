@@ -129,7 +129,7 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
 class ReportOnTheConsole(wine.Case):
     def test_report_then_key_prompt_then_exit_255(self):
         term = self.terminal(dromika=wine.win_path(self.root) + "\\NOWHERE\\")
-        term.wait_for("Hit any key to return to system", wine.START_TIMEOUT)
+        term.wait_key_wait(wine.START_TIMEOUT)
         rows = term.rows()
         self.assertEqual(rows[0:2], [h.ANNOUNCEMENT, ""])
         self.assertRegex(rows[2], r"^Path not found in module UPDATER  at address [0-9A-F]{4}:"

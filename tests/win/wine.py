@@ -102,9 +102,10 @@ class Case(h.Case):
         values.update(extra)
         return wine_env(values)
 
-    def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=(), command=None):
+    def terminal(self, dromika=None, cwd=None, env=None, name="UPDATER", args=(), command=None,
+                 size=(h.ROWS, h.COLS)):
         term = h.Terminal(cwd or self.root, env or self.env(dromika),
-                          command=command or [WINE, str(program(name)), *args])
+                          command=command or [WINE, str(program(name)), *args], size=size)
         self.addCleanup(term.close)
         return term
 

@@ -1,4 +1,4 @@
-// The console as the platform gives it: a 25-row text screen and keyboard, or redirected streams.
+// The console as the platform gives it: a text screen and keyboard, or redirected streams.
 #pragma once
 #include <cstddef>
 
@@ -17,18 +17,24 @@ struct ScreenPos {
   int row;
   int col;
 };
+// The size of the screen, window or terminal in use (80x25 on most); its last row never scrolls.
 int ScreenWidth();
-// 25 rows, or fewer where the window or terminal is smaller; the last never scrolls.
 int ScreenHeight();
 // Every row blank in light grey on black, the cursor at row 1, column 1.
 void ScreenClear();
 // One byte at the cursor. CR goes to column 1, LF down a row, BEL beeps; anything else is shown
-// and the cursor moves right, to the next row after the last column. Moving down from row 24
-// scrolls rows 1 to 24; row 25 is never touched.
+// and the cursor moves right, to the next row after the last column. An LF right after that wrap
+// (a CR or BEL between them included) does not move again: a line as wide as the screen ends
+// once. Moving down from the row above the last scrolls every row above the last; the last
+// row is never touched.
 void ScreenPut(char c);
+// `count` cells of one row from `from` become blank in light grey; the cursor stays where it is.
+void ScreenBlank(ScreenPos from, int count);
 ScreenPos ScreenCursor();
 void ScreenSetCursor(ScreenPos pos);
-// How many times rows 1 to 24 have scrolled since the start.
+// Hides the cursor, or shows it again; the end of the run shows it whatever was asked last.
+void ScreenShowCursor(bool shown);
+// How many times the rows have scrolled since the start.
 unsigned ScreenScrolls();
 
 // Redirected standard output: the bytes as they are. 0, or the error number of a device that
@@ -39,6 +45,9 @@ int StdoutWrite(const char* bytes, size_t count);
 // is taken. The first pause also starts latching Ctrl-Break.
 void Pause(unsigned seconds);
 bool KeyWaiting();
+// Waits `ticks` of the PC clock (18.2 a second) whatever the keyboard does; on DOS the tick in
+// progress counts as one.
+void WaitTicks(unsigned ticks);
 // Waits for one key and takes it, without echo. Gives KeyCtrlBreak, once, for a latched Ctrl-Break,
 // and KeyInputEnded when the keyboard is gone.
 Key ReadKey();

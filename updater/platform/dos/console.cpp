@@ -117,6 +117,7 @@ void ConsoleStart() {
 void ConsoleFinish() {
   if (!started) return;
   started = false;
+  ScreenShowCursor(true);
   AwaitCtrlUp();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
@@ -180,4 +181,10 @@ int ReadStdinByte() {
   }
   ended = true;
   return StdinEnded;
+}
+
+void WaitTicks(unsigned ticks) {
+  uint16_t last = ClockTick();
+  for (unsigned passed = 0; passed < ticks; passed += TicksSince(last)) {
+  }
 }

@@ -1,4 +1,5 @@
-// The screen through BIOS video: our own cursor, rows 1 to 24 scrolling, row 25 kept.
+// The screen through BIOS video at the size the BIOS reports: our own cursor, every row but the
+// last scrolling, the last row kept.
 #include "screen.h"
 
 #include <cstdint>
@@ -9,12 +10,19 @@
 
 namespace {
 
-constexpr int Columns = 80;
-constexpr int ScrollRows = 24;
 constexpr uint8_t LightGrey = 0x07;
 
-ScreenPos cursor{1, 1};
-unsigned scrolls;
+struct Screen {
+  int width;
+  int height;
+  ScreenPos cursor;
+  unsigned scrolls;
+  bool wrapped;  // the last glyph filled the last column and moved the cursor on
+  uint16_t shape;  // the cursor's scan lines as the program found them
+  bool hidden;
+};
+
+Screen screen{80, 25, {1, 1}, 0, false, 0, false};
 
 uint8_t ActivePage() { return PeekByte(0x40, 0x62); }
 
@@ -28,23 +36,38 @@ DosRegs VideoCall(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0
   return regs;
 }
 
+// The BIOS keeps the columns at 40:4Ah; the rows less one at 40:84h, which only an EGA or
+// later BIOS sets: an older one (MDA, CGA) leaves 0 there and always has 25 rows.
+void MeasureFromBios() {
+  int columns = PeekByte(0x40, 0x4A);
+  int last_row = PeekByte(0x40, 0x84);
+  screen.width = columns >= 20 ? columns : 80;
+  screen.height = last_row >= 11 ? last_row + 1 : 25;
+}
+
 void ShowCursor() {
-  uint16_t place = static_cast<uint16_t>((cursor.row - 1) << 8 | (cursor.col - 1));
+  uint16_t place =
+      static_cast<uint16_t>((screen.cursor.row - 1) << 8 | (screen.cursor.col - 1));
   VideoCall(0x0200, static_cast<uint16_t>(ActivePage() << 8), 0, place);
 }
 
-// Up one row within rows 1 to 24 (BIOS rows 0 to 23), new row blank in light grey.
+// The BIOS window from row 1 to `last_row`, across the whole width.
+uint16_t WindowCorner(int last_row) {
+  return static_cast<uint16_t>((last_row - 1) << 8 | (screen.width - 1));
+}
+
+// Up one row within the rows above the last, the new row blank in light grey.
 void ScrollUp() {
-  VideoCall(0x0601, LightGrey << 8, 0x0000, (ScrollRows - 1) << 8 | (Columns - 1));
-  ++scrolls;
+  VideoCall(0x0601, LightGrey << 8, 0x0000, WindowCorner(screen.height - 1));
+  ++screen.scrolls;
 }
 
 void LineFeed() {
-  if (cursor.row >= ScrollRows) {
+  if (screen.cursor.row >= screen.height - 1) {
     ScrollUp();
-    cursor.row = ScrollRows;
+    screen.cursor.row = screen.height - 1;
   } else {
-    ++cursor.row;
+    ++screen.cursor.row;
   }
 }
 
@@ -52,8 +75,9 @@ void LineFeed() {
 void Show(char c) {
   VideoCall(0x0900 | static_cast<uint8_t>(c), static_cast<uint16_t>(ActivePage() << 8 | LightGrey),
             1);
-  if (++cursor.col > Columns) {
-    cursor.col = 1;
+  screen.wrapped = ++screen.cursor.col > screen.width;
+  if (screen.wrapped) {
+    screen.cursor.col = 1;
     LineFeed();
   }
 }
@@ -61,29 +85,34 @@ void Show(char c) {
 }  // namespace
 
 void ScreenStart() {
+  MeasureFromBios();
   DosRegs regs = VideoCall(0x0300, static_cast<uint16_t>(ActivePage() << 8));
-  cursor = ScreenPos{static_cast<uint8_t>(regs.edx >> 8) + 1, static_cast<uint8_t>(regs.edx) + 1};
-  if (cursor.row > 25) cursor.row = 25;
-  if (cursor.col > Columns) cursor.col = Columns;
+  screen.shape = static_cast<uint16_t>(regs.ecx);
+  int row = static_cast<uint8_t>(regs.edx >> 8) + 1, col = static_cast<uint8_t>(regs.edx) + 1;
+  screen.cursor = ScreenPos{row > screen.height ? screen.height : row,
+                            col > screen.width ? screen.width : col};
 }
 
-int ScreenWidth() { return Columns; }
+int ScreenWidth() { return screen.width; }
 
-int ScreenHeight() { return ScrollRows + 1; }
+int ScreenHeight() { return screen.height; }
 
 void ScreenClear() {
-  VideoCall(0x0600, LightGrey << 8, 0x0000, 24 << 8 | (Columns - 1));
-  cursor = ScreenPos{1, 1};
+  VideoCall(0x0600, LightGrey << 8, 0x0000, WindowCorner(screen.height));
+  screen.cursor = ScreenPos{1, 1};
+  screen.wrapped = false;
   ShowCursor();
 }
 
 void ScreenPut(char c) {
   switch (c) {
     case '\r':
-      cursor.col = 1;
+      screen.cursor.col = 1;
       break;
     case '\n':
-      LineFeed();
+      // The line end of a line that filled its row: the wrap has moved the cursor already.
+      if (!screen.wrapped) LineFeed();
+      screen.wrapped = false;
       break;
     case '\a':
       // The teletype beeps for BEL and leaves the cursor where it is.
@@ -96,11 +125,28 @@ void ScreenPut(char c) {
   ShowCursor();
 }
 
-ScreenPos ScreenCursor() { return cursor; }
-
-void ScreenSetCursor(ScreenPos pos) {
-  cursor = pos;
+void ScreenBlank(ScreenPos from, int count) {
+  uint16_t place = static_cast<uint16_t>((from.row - 1) << 8 | (from.col - 1));
+  VideoCall(0x0200, static_cast<uint16_t>(ActivePage() << 8), 0, place);
+  VideoCall(0x0920, static_cast<uint16_t>(ActivePage() << 8 | LightGrey),
+            static_cast<uint16_t>(count));
   ShowCursor();
 }
 
-unsigned ScreenScrolls() { return scrolls; }
+ScreenPos ScreenCursor() { return screen.cursor; }
+
+void ScreenSetCursor(ScreenPos pos) {
+  if (pos.row != screen.cursor.row || pos.col != screen.cursor.col) screen.wrapped = false;
+  screen.cursor = pos;
+  ShowCursor();
+}
+
+unsigned ScreenScrolls() { return screen.scrolls; }
+
+// Bit 5 of the start line hides the cursor on every adapter; the shape found at the start
+// comes back.
+void ScreenShowCursor(bool shown) {
+  if (shown == !screen.hidden) return;
+  screen.hidden = !shown;
+  VideoCall(0x0100, 0, shown ? screen.shape : 0x2000);
+}

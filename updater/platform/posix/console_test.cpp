@@ -356,6 +356,19 @@ TEST(ConsoleOnPty, TheNormalEndGivesTheTerminalBack) {
   EXPECT_EQ(c.shown, expected);
 }
 
+TEST(ConsoleOnPty, AHiddenCursorShowsAgainAtTheEnd) {
+  Child c = OnPty([](int) {
+    ConsoleStart();
+    ScreenClear();
+    ScreenShowCursor(false);
+    exit(3);
+  });
+  Finish(c);
+  const std::string expected =
+      "\x1b[0;37;40m\x1b[2J\x1b[1;24r\x1b[H\x1b[?25l\x1b[r\x1b[1;1H\x1b[0m\x1b[?25h";
+  EXPECT_EQ(c.shown, expected);
+}
+
 std::string Place() {
   ScreenPos at = ScreenCursor();
   return std::to_string(at.row) + "," + std::to_string(at.col) + "," +

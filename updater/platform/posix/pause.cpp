@@ -1,5 +1,5 @@
-// The pause on a terminal: one wait that new keyboard bytes, a Ctrl-Break and the end of its time
-// all cut short; nothing is read.
+// The waits on a terminal: the pause, one wait that new keyboard bytes, a Ctrl-Break and the end
+// of its time all cut short, and a plain wait of fixed length; nothing is read.
 #include <poll.h>
 #include <signal.h>
 #include <stdint.h>
@@ -14,10 +14,12 @@
 
 namespace {
 
-timespec PauseEnd(unsigned seconds) {
+timespec PauseEnd(unsigned seconds, long extra_ms = 0) {
   timespec end;
   clock_gettime(CLOCK_MONOTONIC, &end);
-  end.tv_sec += seconds;
+  long ns = end.tv_nsec + extra_ms % 1000 * 1000000L;
+  end.tv_sec += seconds + extra_ms / 1000 + ns / 1000000000L;
+  end.tv_nsec = ns % 1000000000L;
   return end;
 }
 
@@ -77,4 +79,15 @@ void Pause(unsigned seconds) {
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (keys >= 0) close(keys);
+}
+
+// Signals may cut a sleep short; the screen is drawn again after a continue or a new size.
+void WaitTicks(unsigned ticks) {
+  Flush();
+  timespec end = PauseEnd(0, static_cast<long>(ticks) * 10000 / 182);
+  for (long left; (left = MillisecondsUntil(end)) > 0;) {
+    timespec wait{left / 1000, (left % 1000) * 1000000L};
+    ppoll(nullptr, 0, &wait, nullptr);
+    Flush();
+  }
 }

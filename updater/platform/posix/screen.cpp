@@ -1,5 +1,5 @@
-// The 25-row DOS text screen on a terminal: a model of its cells and cursor, drawn with VT100
-// sequences; and redirected standard output. Both are gathered and written at once.
+// The DOS text screen on a terminal, at the terminal's size: a model of its cells and cursor,
+// drawn with VT100 sequences; and redirected standard output. Both are gathered and written at once.
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -15,8 +15,11 @@
 namespace {
 
 constexpr size_t OutputSize = 4096;
-constexpr int MaxRows = 25;
-constexpr int MaxCols = 80;
+// The most that the model holds; a larger terminal shows the screen in its top left corner.
+constexpr int MaxRows = 100;
+constexpr int MaxCols = 255;
+constexpr int DefaultRows = 25;
+constexpr int DefaultCols = 80;
 
 struct Screen {
   int width;
@@ -25,10 +28,12 @@ struct Screen {
   unsigned scrolls;
   bool held;        // cleared by the program: the cells are what the screen shows
   bool region_set;  // the scroll region and colours of ScreenClear are in force
+  bool wrapped;     // the last glyph filled the last column and moved the cursor on
+  bool cursor_hidden;
   unsigned char cells[MaxRows][MaxCols];  // as DOS's video memory holds them
 };
 
-Screen screen{MaxCols, MaxRows, {1, 1}, 0, false, false, {}};
+Screen screen{DefaultCols, DefaultRows, {1, 1}, 0, false, false, false, false, {}};
 
 // Set by a continue and by a new terminal size: measure again and draw everything at the next
 // Flush, from the main flow, never from the handler.
@@ -128,20 +133,22 @@ void EmitGlyph(unsigned char byte) {
 void ShowGlyph(unsigned char byte) {
   EmitGlyph(byte);
   screen.cells[screen.cursor.row - 1][screen.cursor.col - 1] = byte;
-  if (++screen.cursor.col <= screen.width) return;
+  screen.wrapped = ++screen.cursor.col > screen.width;
+  if (!screen.wrapped) return;
   // As on DOS the cursor moves on at once; the terminal must not keep a pending wrap of its own.
   Gather('\r');
   screen.cursor.col = 1;
   LineFeed();
 }
 
-// The DOS screen is 80x25; a smaller terminal gets a smaller one, whether or not TERM is set.
-// A size that cannot be read leaves the screen as it is.
+// The screen is the terminal's size, whether or not TERM is set; a size that cannot be read
+// leaves the screen as it is, and one that says nothing (no columns, or a row at most, as a pty
+// that nobody sized says) is 80x25.
 void Measure(int& width, int& height) {
   winsize size;
   if (ioctl(1, TIOCGWINSZ, &size) != 0) return;
-  width = size.ws_col > 0 && size.ws_col < MaxCols ? size.ws_col : MaxCols;
-  height = size.ws_row > 1 && size.ws_row < MaxRows ? size.ws_row : MaxRows;
+  width = size.ws_col == 0 ? DefaultCols : size.ws_col < MaxCols ? size.ws_col : MaxCols;
+  height = size.ws_row <= 1 ? DefaultRows : size.ws_row < MaxRows ? size.ws_row : MaxRows;
 }
 
 // A new size keeps the cursor's row on the screen: the rows above it scroll up as far as
@@ -177,6 +184,7 @@ void Redraw() {
   for (int row = 1; row <= screen.height; ++row) DrawRow(row);
   EmitSequence(1, screen.height - 1, 'r');
   EmitSequence(screen.cursor.row, screen.cursor.col, 'H');
+  if (screen.cursor_hidden) Gather("\x1b[?25l");
   screen.region_set = true;
 }
 
@@ -214,12 +222,18 @@ void Flush() {
   WriteGathered();
 }
 
+// A hidden cursor shows again.
 void GiveScreenBack() {
   if (!screen.region_set) return;
   char reset[48] = "\x1b[r";
   size_t n = 3 + PutSequence(reset + 3, screen.cursor.row, screen.cursor.col, 'H');
   std::memcpy(reset + n, "\x1b[0m", 4);
-  WriteAll(1, reset, n + 4);
+  n += 4;
+  if (screen.cursor_hidden) {
+    std::memcpy(reset + n, "\x1b[?25h", 6);
+    n += 6;
+  }
+  WriteAll(1, reset, n);
   screen.region_set = false;
 }
 
@@ -236,6 +250,7 @@ void ScreenClear() {
   EmitSequence(1, screen.height - 1, 'r');  // rows 1 to 24 scroll, the last row stays
   Gather("\x1b[H");
   screen.cursor = ScreenPos{1, 1};
+  screen.wrapped = false;
   BlankRows(1, MaxRows);
   screen.held = true;
   screen.region_set = true;
@@ -247,12 +262,21 @@ void ScreenPut(char c) {
     Gather('\r');
     screen.cursor.col = 1;
   } else if (byte == '\n') {
-    LineFeed();
+    // The line end of a line that filled its row: the wrap has moved the cursor already.
+    if (!screen.wrapped) LineFeed();
+    screen.wrapped = false;
   } else if (byte == 7) {
     Gather('\a');
   } else {
     ShowGlyph(byte);
   }
+}
+
+void ScreenBlank(ScreenPos from, int count) {
+  std::memset(screen.cells[from.row - 1] + from.col - 1, ' ', static_cast<size_t>(count));
+  EmitSequence(from.row, from.col, 'H');
+  for (int i = 0; i < count; ++i) Gather(' ');
+  EmitSequence(screen.cursor.row, screen.cursor.col, 'H');
 }
 
 ScreenPos ScreenCursor() { return screen.cursor; }
@@ -262,8 +286,14 @@ void ScreenSetCursor(ScreenPos pos) {
   if (pos.row > screen.height) pos.row = screen.height;
   if (pos.col < 1) pos.col = 1;
   if (pos.col > screen.width) pos.col = screen.width;
+  if (pos.row != screen.cursor.row || pos.col != screen.cursor.col) screen.wrapped = false;
   EmitSequence(pos.row, pos.col, 'H');
   screen.cursor = pos;
+}
+
+void ScreenShowCursor(bool shown) {
+  screen.cursor_hidden = !shown;
+  Gather(shown ? "\x1b[?25h" : "\x1b[?25l");
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }

@@ -178,3 +178,8 @@ void KeepBreaksFromNow() { InterlockedExchange(&keeping_breaks, 1); }
 HANDLE BreakEvent() { return break_event; }
 
 bool TakeBreak() { return InterlockedExchange(&break_pending, 0) != 0; }
+
+void WaitTicks(unsigned ticks) {
+  ScreenFlush();
+  Sleep(ticks * 10000 / 182);
+}

@@ -1,5 +1,5 @@
-// The screen in the console window: the top left 80x25 of the window (less in a smaller one),
-// our own cursor, rows 1 to 24 scrolling and row 25 kept, light grey on black.
+// The screen in the console window, at the window's size: our own cursor, every row but the
+// last scrolling and the last kept, light grey on black.
 #include <windows.h>
 
 #include "platform/console.h"
@@ -8,6 +8,7 @@
 namespace {
 
 constexpr WORD LightGrey = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+constexpr int RunMax = 128;
 
 struct Screen {
   HANDLE output;
@@ -16,12 +17,13 @@ struct Screen {
   int height;
   ScreenPos cursor;
   unsigned scrolls;
+  bool wrapped;  // the last glyph filled the last column and moved the cursor on
   // Characters not yet written: a run on the cursor's row that ends at the cursor.
-  char run[80];
+  char run[RunMax];
   int run_length;
 };
 
-Screen screen{nullptr, {0, 0}, 80, 25, {1, 1}, 0, {}, 0};
+Screen screen{nullptr, {0, 0}, 80, 25, {1, 1}, 0, false, {}, 0};
 
 COORD CellOf(ScreenPos pos) {
   return COORD{static_cast<SHORT>(screen.origin.X + pos.col - 1),
@@ -61,8 +63,10 @@ void LineFeed() {
 }
 
 void Show(char c) {
+  if (screen.run_length == RunMax) WriteRun();
   screen.run[screen.run_length++] = c;
-  if (++screen.cursor.col <= screen.width) return;
+  screen.wrapped = ++screen.cursor.col > screen.width;
+  if (!screen.wrapped) return;
   WriteRun();
   screen.cursor.col = 1;
   LineFeed();
@@ -77,8 +81,8 @@ void ScreenStart() {
   screen.origin = COORD{info.srWindow.Left, info.srWindow.Top};
   int columns = info.srWindow.Right - info.srWindow.Left + 1;
   int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (columns < 80) screen.width = columns < 1 ? 1 : columns;
-  if (rows < 25) screen.height = rows < 2 ? 2 : rows;
+  screen.width = columns < 1 ? 1 : columns;
+  screen.height = rows < 2 ? 2 : rows;
   int row = info.dwCursorPosition.Y - screen.origin.Y + 1;
   int col = info.dwCursorPosition.X - screen.origin.X + 1;
   screen.cursor = ScreenPos{row < 1 ? 1 : row > screen.height ? screen.height : row,
@@ -109,6 +113,7 @@ void ScreenClear() {
     FillConsoleOutputAttribute(screen.output, LightGrey, screen.width, start, &done);
   }
   screen.cursor = ScreenPos{1, 1};
+  screen.wrapped = false;
   ScreenFlush();
   UnlockConsole();
 }
@@ -119,7 +124,9 @@ void ScreenPut(char c) {
     WriteRun();
     screen.cursor.col = 1;
   } else if (c == '\n') {
-    LineFeed();
+    // The line end of a line that filled its row: the wrap has moved the cursor already.
+    if (!screen.wrapped) LineFeed();
+    screen.wrapped = false;
   } else if (c == '\a') {
     // Processed output beeps for BEL and leaves the console's cursor where it is.
     WriteRun();
@@ -128,6 +135,15 @@ void ScreenPut(char c) {
   } else {
     Show(c);
   }
+  UnlockConsole();
+}
+
+void ScreenBlank(ScreenPos from, int count) {
+  LockConsole();
+  WriteRun();
+  DWORD done;
+  FillConsoleOutputCharacterA(screen.output, ' ', count, CellOf(from), &done);
+  FillConsoleOutputAttribute(screen.output, LightGrey, count, CellOf(from), &done);
   UnlockConsole();
 }
 
@@ -140,9 +156,20 @@ void ScreenSetCursor(ScreenPos pos) {
   if (pos.row > screen.height) pos.row = screen.height;
   if (pos.col < 1) pos.col = 1;
   if (pos.col > screen.width) pos.col = screen.width;
+  if (pos.row != screen.cursor.row || pos.col != screen.cursor.col) screen.wrapped = false;
   screen.cursor = pos;
   ScreenFlush();
   UnlockConsole();
 }
 
 unsigned ScreenScrolls() { return screen.scrolls; }
+
+void ScreenShowCursor(bool shown) {
+  LockConsole();
+  CONSOLE_CURSOR_INFO info;
+  if (GetConsoleCursorInfo(screen.output, &info) != 0) {
+    info.bVisible = shown;
+    SetConsoleCursorInfo(screen.output, &info);
+  }
+  UnlockConsole();
+}
