@@ -1,9 +1,11 @@
 """A small in-memory FUSE file system whose disk reports I/O errors, on every write or on searches,
-or on which another program seems to make a file: appear:NAME makes the file NAME, with bytes of
-its own, as a search finishes that found it missing: at the first lookup of its DOS (capital)
-spelling after one that failed and a reading of its directory without it.
+stores only half of each write (half), answers every create with EINTR (interrupt), or on which
+another program seems to make a file: appear:NAME makes the file NAME, with bytes of its own, as a
+search finishes that found it missing: at the first lookup of its DOS (capital) spelling after one
+that failed and a reading of its directory without it.
 
-Usage: failing_disk.py MOUNTPOINT write|search|appear:NAME   (runs in the foreground until unmounted)
+Usage: failing_disk.py MOUNTPOINT write|search|half|interrupt|appear:NAME
+(runs in the foreground until unmounted)
 """
 
 import errno
@@ -59,6 +61,8 @@ class FailingDisk(fusepy.Operations):
         self.nodes[path] = self.node(stat.S_IFDIR | mode, time.time())
 
     def create(self, path, mode, fi=None):
+        if self.fails == "interrupt":
+            raise fusepy.FuseOSError(errno.EINTR)
         self.nodes[path] = self.node(stat.S_IFREG | mode, time.time())
         self.data[path] = b""
         return 0
@@ -73,6 +77,8 @@ class FailingDisk(fusepy.Operations):
     def write(self, path, data, offset, fh):
         if self.fails == "write":
             raise fusepy.FuseOSError(errno.EIO)
+        if self.fails == "half":
+            data = data[:len(data) // 2]
         old = self.data.get(path, b"")
         self.data[path] = old[:offset].ljust(offset, b"\0") + data + old[offset + len(data):]
         return len(data)

@@ -91,11 +91,15 @@ int FindByPattern(const char* dir, const char* pattern) {
 // once, as the program starts.
 const bool file_size_signal_ignored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
 
+// A call that a signal interrupts is made again, but not for ever: a drive that answers every
+// call so is failing, and its EINTR reads as "Device I/O error".
+constexpr int InterruptedTries = 64;
+
 int OpenHost(const char* path, int flags, FileHandle* handle) {
   if (open_count == OpenFileSlots) return EMFILE;
-  int fd;
+  int fd, tries = 0;
   do fd = open(path, flags | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
-  while (fd < 0 && errno == EINTR);
+  while (fd < 0 && errno == EINTR && ++tries < InterruptedTries);
   if (fd < 0) return errno;
   open_files[open_count++] = OpenFile{fd, 0};
   *handle = fd;
@@ -104,9 +108,9 @@ int OpenHost(const char* path, int flags, FileHandle* handle) {
 
 // What an existing entry of the name allows: a regular file that is not read-only.
 int CutFile(const OpenFile& file) {
-  int result;
+  int result, tries = 0;
   do result = ftruncate(file.handle, file.at);
-  while (result != 0 && errno == EINTR);
+  while (result != 0 && errno == EINTR && ++tries < InterruptedTries);
   return result == 0 ? 0 : DosErrorOf(errno);
 }
 
@@ -115,11 +119,14 @@ int Writable(const HostPath& file) {
   return (DosAttributes(file.path, file.st) & DosReadOnly) != 0 ? ErrorPathFileAccess : 0;
 }
 
-// A file that cannot take a new entry is "Too many files"; one the system reports missing while
-// it is created is "File not found".
-int CreateError(int err) {
+// A file that cannot take a new entry is "Too many files". One the system reports missing while
+// it is created is "File not found" when an entry of its name stands there (a link that leads
+// nowhere, made since the lookup); otherwise its folder is what is missing (removed, or the
+// working folder removed before the start): "Path not found".
+int CreateError(int err, const char* path) {
   if (err == ENOSPC || err == EDQUOT) return ErrorTooManyFiles;
-  if (err == ENOENT) return ErrorFileNotFound;
+  struct stat st;
+  if (err == ENOENT) return lstat(path, &st) == 0 ? ErrorFileNotFound : ErrorPathNotFound;
   return DosErrorOf(err);
 }
 
@@ -178,25 +185,28 @@ int CreateForWrite(const char* path, FileHandle* handle) {
   int refused = file.named ? Writable(file) : 0;
   if (refused != 0) return refused;
   int err = OpenHost(file.path, O_CREAT | O_TRUNC, handle);
-  return err == 0 ? 0 : CreateError(err);
+  return err == 0 ? 0 : CreateError(err, file.path);
 }
 
-// Bytes that did not fit (a full disk, the file-size limit) show in `written`; the caller
-// reports them as "Disk full".
+// As DOS's write: one write, and bytes that it did not store (a full disk, the file-size limit, a
+// drive that takes part of what it is handed) show in `written`; the caller reports them as
+// "Disk full".
 int WriteToFile(FileHandle handle, const char* bytes, size_t count, size_t* written) {
   *written = 0;
   OpenFile* file = Find(handle);
   if (file == nullptr) return DosErrorOf(EBADF);
   if (count == 0) return CutFile(*file);
-  while (*written < count) {
-    ssize_t n = write(handle, bytes + *written, count - *written);
-    if (n > 0) *written += static_cast<size_t>(n);
-    if (n > 0) file->at += n;
-    if (n > 0 || (n < 0 && errno == EINTR)) continue;
-    int error = DosErrorOf(n == 0 ? ENOSPC : errno);
-    return error == ErrorDiskFull ? 0 : error;
+  ssize_t n;
+  int tries = 0;
+  do n = write(handle, bytes, count);
+  while (n < 0 && errno == EINTR && ++tries < InterruptedTries);
+  if (n >= 0) {
+    *written = static_cast<size_t>(n);
+    file->at += n;
+    return 0;
   }
-  return 0;
+  int error = DosErrorOf(errno);
+  return error == ErrorDiskFull ? 0 : error;
 }
 
 int CloseFile(FileHandle handle) {
