@@ -175,17 +175,53 @@ int OpenForWrite(const char* path, FileHandle* handle) {
   return err == 0 ? 0 : DosErrorOf(err);
 }
 
-// As DOS's create: a file of the name, in any case, is taken and cut; otherwise the DOS name is
-// made. An entry that appears between the lookup and the open is taken only if it is spelt as
-// that DOS name; one in another case stays, and the new file is made beside it.
-int CreateForWrite(const char* path, FileHandle* handle) {
-  HostPath file;
-  ResolveDosPath(path, &file);
-  if (file.error != 0) return file.error;
-  int refused = file.named ? Writable(file) : 0;
+namespace {
+
+// Whether the folder of `path` (a host path whose last name is a DOS spelling) holds another
+// entry of that DOS name than the one so spelt.
+bool TwinBeside(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  char dir[PATH_MAX];
+  size_t length = slash != nullptr ? static_cast<size_t>(slash - path) + 1 : 0;
+  std::memcpy(dir, path, length);
+  std::strcpy(dir + length, length == 0 ? "." : "");
+  const char* name = slash != nullptr ? slash + 1 : path;
+  DIR* listing = OpenHostDirectory(dir);
+  if (listing == nullptr) return false;
+  bool twin = false;
+  while (const struct dirent* entry = NextDosEntry(listing))
+    twin = twin || (IsDosNameOf(entry->d_name, name) && std::strcmp(entry->d_name, name) != 0);
+  closedir(listing);
+  return twin;
+}
+
+int TakeAndCut(const HostPath& file, FileHandle* handle) {
+  int refused = Writable(file);
   if (refused != 0) return refused;
   int err = OpenHost(file.path, O_CREAT | O_TRUNC, handle);
   return err == 0 ? 0 : CreateError(err, file.path);
+}
+
+}  // namespace
+
+// As DOS's create: a file of the name, in any case, is taken and cut; otherwise the DOS name is
+// made, and only made (O_EXCL). A file of the name that another program makes after the lookup
+// is taken in its place, so that no two files of one DOS name are left: one so spelt fails the
+// create, one in another case is found beside the new file, which goes again; the name is then
+// looked up once more.
+int CreateForWrite(const char* path, FileHandle* handle) {
+  for (int look = 0;; ++look) {
+    HostPath file;
+    ResolveDosPath(path, &file);
+    if (file.error != 0) return file.error;
+    if (file.named) return TakeAndCut(file, handle);
+    int err = OpenHost(file.path, O_CREAT | O_EXCL, handle);
+    if (err == EEXIST && look == 0) continue;
+    if (err != 0) return CreateError(err, file.path);
+    if (look > 0 || !TwinBeside(file.path)) return 0;
+    CloseFile(*handle);
+    unlink(file.path);
+  }
 }
 
 // As DOS's write: one write, and bytes that it did not store (a full disk, the file-size limit, a
