@@ -131,8 +131,10 @@ class EverySize(Outcomes, unittest.TestCase):
 
 class PastTheStack(Outcomes, unittest.TestCase):
     """Blocks one paragraph apart from the least that holds the BSS and the stack: the string
-    space grows from a few bytes, less than "DROMIKA=" at first, and every run ends with the one
-    line or with "Out of string space"; none takes the variable for missing."""
+    space grows 16 bytes a step from the least that a block leaves (0 to 15 bytes, as the image's
+    end falls in its paragraph: fewer than "DROMIKA=" takes for half of the layouts a build may
+    have), and every run ends with the one line or with "Out of string space"; none takes the
+    variable for missing."""
 
     # From below the least block with room for the stack, past the environment's size.
     STEPS = 48

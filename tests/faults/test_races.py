@@ -42,7 +42,8 @@ class MadeSinceTheLastLookup(f.FaultCase):
                 names = [made if n == "EXTRF.BAT" else n for n in h.SCRIPT_NAMES]
                 self.assertEqual(sorted(os.listdir(drive)), sorted(names))
                 self.assertEqual((drive / made).read_bytes(), expected["EXTRF.BAT"])
-                self.assert_scripts(drive, expected, [n for n in h.SCRIPT_NAMES if n != "EXTRF.BAT"])
+                others = [n for n in h.SCRIPT_NAMES if n != "EXTRF.BAT"]
+                self.assert_scripts(drive, expected, others)
 
 
 if __name__ == "__main__":
