@@ -215,6 +215,14 @@ class PackageTest(unittest.TestCase):
         for library, package in (("libc.so.6", "libc6"), ("libstdc++.so.6", "libstdc++6"),
                                  ("libgcc_s.so.1", "libgcc-s1")):
             self.assertEqual(package in names, library in linked, package)
+        # libc's bound is the newest glibc version the binaries need, so that an older system
+        # that runs them can install them.
+        needs = "".join(
+            subprocess.run(["readelf", "-V", "-W", os.path.join(os.environ["BUILD_DIR"], name)],
+                           check=True, stdout=subprocess.PIPE, text=True).stdout
+            for name in ("updater", "quitno"))
+        newest = max(tuple(map(int, v.split("."))) for v in re.findall(r"GLIBC_([0-9.]+)", needs))
+        self.assertIn(f"libc6 (>= {'.'.join(map(str, newest))})", depends.group(1).split(", "))
         self.assertRegex(self.dpkg_deb("-I"), r"Description: writes the door scripts")
 
     def test_programs_run_from_the_package(self):

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "in_child.h"
@@ -77,6 +78,25 @@ TEST(EnvironmentValue, TheMatchingEntryMustFitTheSpace) {
     return 0;
   });
   EXPECT_EQ(code, 255);
+}
+
+// The name is matched whatever room is left, so that less room than "DROMIKA=" is "Out of string
+// space" too, not an entry that seems to be missing.
+TEST(EnvironmentValue, LessRoomThanTheNameStillFindsTheEntry) {
+  char other[] = "PATH=C:\\DOS", fits[] = "DROMIKA=C:\\DOORS\\", empty[] = "DROMIKA=";
+  char bytes[17];
+  for (char* entry : {fits, empty}) {
+    char* entries[] = {other, entry, nullptr};
+    for (size_t room : {0, 1, 6, 7, 8}) {
+      int code = InChild([&] {
+        environ = entries;
+        TextSpace space{bytes, sizeof bytes, sizeof bytes - room};
+        EnvironmentValue(space, "DROMIKA");
+        return 0;
+      });
+      EXPECT_EQ(code, std::strlen(entry) > room ? 255 : 0) << entry << " with room " << room;
+    }
+  }
 }
 
 }  // namespace

@@ -63,20 +63,12 @@ class StringSpace(unittest.TestCase):
                     self.assertEqual(files_in(drive, "DOORS"), {})
 
 
-@unittest.skipIf(ENGINE == "dosbox-x", "DOSBox-X's WebAssembly engine traps in this boot of 60 "
-                 "program starts on two processors, on each of the harness's three tries; DOSBox "
-                 "0.74 and FreeDOS run it")
-class EverySize(unittest.TestCase):
-    """One run, each size in turn through EATMEM's own EXEC, from below the least block DOS loads
-    UPDATER.COM into up to the first that writes the scripts, in steps of 10 paragraphs. Each
-    step ends in one of four ways, in this order as the block grows: DOS refuses to load it,
-    the one line, the report, the scripts. The vectors and BREAK stay as they were, and DOS
-    still runs QUITNO afterwards."""
+class Outcomes:
+    """How a run through EATMEM's EXEC with the block of step `n` ended, from its screen dump
+    S<n>.BIN, its errorlevel and its game directory D<n>; in this order as the block grows."""
 
-    STEP = 10
-    # Enough steps to pass the string space's top on every engine (the environment differs).
-    STEPS = 60
     REFUSED, SHORT, REPORT, DONE = "refused", "short", "report", "done"
+    ORDER = [REFUSED, SHORT, REPORT, DONE]
 
     def outcome(self, drive, n, level):
         screen = drive.screen("S%d.BIN" % n)
@@ -97,6 +89,21 @@ class EverySize(unittest.TestCase):
         self.assertIn(rows[:-1], ([], [ANNOUNCEMENT]), n)
         return self.REPORT
 
+
+@unittest.skipIf(ENGINE == "dosbox-x", "DOSBox-X's WebAssembly engine traps in this boot of 60 "
+                 "program starts on two processors, on each of the harness's three tries; DOSBox "
+                 "0.74 and FreeDOS run it")
+class EverySize(Outcomes, unittest.TestCase):
+    """One run, each size in turn through EATMEM's own EXEC, from below the least block DOS loads
+    UPDATER.COM into up to the first that writes the scripts, in steps of 10 paragraphs. Each
+    step ends in one of four ways, in this order as the block grows: DOS refuses to load it,
+    the one line, the report, the scripts. The vectors and BREAK stay as they were, and DOS
+    still runs QUITNO afterwards."""
+
+    STEP = 10
+    # Enough steps to pass the string space's top on every engine (the environment differs).
+    STEPS = 60
+
     def test_every_size_ends_cleanly(self):
         drive = new_drive(self)
         for tool in ("EATMEM", "QUITNO", "BRKSET"):
@@ -113,14 +120,41 @@ class EverySize(unittest.TestCase):
         levels = drive.errorlevels()
         self.assertEqual(levels["after"], 62)
         outcomes = [self.outcome(drive, n, levels["e%d" % n]) for n in sizes]
-        order = [self.REFUSED, self.SHORT, self.REPORT, self.DONE]
-        self.assertEqual(outcomes, sorted(outcomes, key=order.index))
+        self.assertEqual(outcomes, sorted(outcomes, key=self.ORDER.index))
         # The range runs from a refusal to a success, and meets the one line and the report.
-        self.assertEqual(set(outcomes), set(order), outcomes)
+        self.assertEqual(set(outcomes), set(self.ORDER), outcomes)
         vectors = drive.read("V.TXT").decode().splitlines()
         self.assertEqual(len(vectors), len(sizes) + 1)
         self.assertEqual(set(vectors), {vectors[0]})
         self.assertTrue(vectors[0].endswith("BREAK=ON"), vectors[0])
+
+
+class PastTheStack(Outcomes, unittest.TestCase):
+    """Blocks one paragraph apart from the least that holds the BSS and the stack: the string
+    space grows 16 bytes a step from the least that a block leaves (0 to 15 bytes, as the image's
+    end falls in its paragraph: fewer than "DROMIKA=" takes for half of the layouts a build may
+    have), and every run ends with the one line or with "Out of string space"; none takes the
+    variable for missing."""
+
+    # From below the least block with room for the stack, past the environment's size.
+    STEPS = 48
+
+    def test_a_space_smaller_than_the_name_is_out_of_string_space(self):
+        drive = new_drive(self)
+        drive.install("EATMEM")
+        # The image with its PSP and the stack; the BSS and the environment come on top.
+        first = math.ceil((256 + os.path.getsize(program_path("UPDATER")) + 4096) / 16)
+        sizes = range(first, first + self.STEPS)
+        lines = []
+        for n in sizes:
+            drive.mkdir("D%d" % n)
+            lines += ["SET DROMIKA=C:\\D%d\\" % n, "CLS", "EATMEM %d UPDATER.COM < NUL" % n,
+                      record_errorlevel("e%d" % n), dump_screen("S%d.BIN" % n)]
+        drive.run(lines, timeout=240)
+        levels = drive.errorlevels()
+        outcomes = [self.outcome(drive, n, levels["e%d" % n]) for n in sizes]
+        self.assertEqual(outcomes, sorted(outcomes, key=self.ORDER.index))
+        self.assertEqual(set(outcomes), {self.SHORT, self.REPORT}, outcomes)
 
 
 class OneParagraphSteps(unittest.TestCase):

@@ -1,5 +1,6 @@
 """Where the scripts land: game directories, DOS drives on host directories, 8.3 names."""
 
+import calendar
 import os
 import unittest
 
@@ -183,6 +184,53 @@ class HostNames(h.Case):
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.rows()[1:], [""] * 24, term.dump())
         self.assert_scripts(self.doors, h.golden("doors"))
+
+
+class DatesPastTheYear2038(h.Case):
+    """Files and folders dated after 2038, as archives and FAT disks carry them (DOS dates reach
+    2107): the 32-bit builds see them as the 64-bit ones do."""
+
+    WHEN = calendar.timegm((2040, 6, 1, 12, 0, 0))
+
+    def date(self, path, atime=None, mtime=None):
+        st = path.stat()
+        os.utime(path, ns=(st.st_atime_ns if atime is None else atime * 10**9,
+                           st.st_mtime_ns if mtime is None else mtime * 10**9))
+
+    def ask_and_replace(self, directory, name):
+        term = self.terminal()
+        self.announced(term)
+        term.send("y\r")
+        self.assertEqual(term.wait_exit(), 0, term.dump())
+        self.assertEqual(term.rows()[2:4], ["C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "y"],
+                         term.dump())
+        self.assertEqual((directory / name).read_bytes(), h.golden("doors")["RUNGAMES.BAT"])
+        self.assert_scripts(directory, h.golden("doors"), SCRIPT_NAMES[1:])
+
+    def test_existing_scripts_so_dated_are_asked_about_and_replaced(self):
+        for name, times in [("RUNGAMES.BAT", {"mtime": self.WHEN}),
+                            ("RUNGAMES.BAT", {"atime": self.WHEN}),
+                            ("rungames.bat", {"mtime": self.WHEN, "atime": self.WHEN})]:
+            with self.subTest(name=name, times=sorted(times)):
+                self.fresh()
+                self.old_file(self.doors / name)
+                self.date(self.doors / name, **times)
+                self.ask_and_replace(self.doors, name)
+
+    def test_folders_so_dated_take_the_scripts(self):
+        drive = self.root / "ddrive"
+        (drive / "GAMES").mkdir(parents=True)
+        for folder in (drive / "GAMES", drive, self.doors):
+            self.date(folder, atime=self.WHEN, mtime=self.WHEN)
+        for dromika, where, drives in [("D:\\GAMES\\", drive / "GAMES", {"DOSDRIVE_D": str(drive)}),
+                                       ("C:\\DOORS\\", self.doors, {})]:
+            with self.subTest(dromika=dromika):
+                term = self.terminal(env=self.env(dromika, **drives))
+                self.announced(term)
+                term.send("x")
+                self.assertEqual(term.wait_exit(), 0, term.dump())
+                self.assertEqual(term.rows()[1:], [""] * 24, term.dump())
+                self.assert_scripts(where, h.expected_scripts(dromika))
 
 
 if __name__ == "__main__":

@@ -1,12 +1,17 @@
 """A small in-memory FUSE file system whose disk reports I/O errors, on every write or on searches,
-or on which another program seems to make a file: appear:NAME makes the file NAME, with bytes of
-its own, as a search finishes that found it missing: at the first lookup of its DOS (capital)
-spelling after one that failed and a reading of its directory without it.
+stores only half of each write (half), answers every create with EINTR (interrupt), or on which
+another program seems to make a file: appear:NAME makes the file NAME, with bytes of its own, as a
+search finishes that found it missing: at the first lookup of its DOS (capital) spelling after one
+that failed and a reading of its directory without it; twin:NAME makes it later still, as the
+create of its DOS spelling comes, after the last lookup: then the create meets it as a file
+system does, when it is that very spelling (EEXIST for O_EXCL, else it is opened and cut).
 
-Usage: failing_disk.py MOUNTPOINT write|search|appear:NAME   (runs in the foreground until unmounted)
+Usage: failing_disk.py MOUNTPOINT write|search|half|interrupt|appear:NAME|twin:NAME
+(runs in the foreground until unmounted)
 """
 
 import errno
+import os
 import stat
 import sys
 import time
@@ -59,6 +64,18 @@ class FailingDisk(fusepy.Operations):
         self.nodes[path] = self.node(stat.S_IFDIR | mode, time.time())
 
     def create(self, path, mode, fi=None):
+        if self.fails == "interrupt":
+            raise fusepy.FuseOSError(errno.EINTR)
+        if self.fails == "twin" and path == "/" + self.appearing.upper():
+            self.fails = "made"
+            made = "/" + self.appearing
+            self.nodes[made] = self.node(stat.S_IFREG | 0o644, time.time())
+            self.data[made] = self.MADE
+            if made == path:
+                if fi.flags & os.O_EXCL:
+                    raise fusepy.FuseOSError(errno.EEXIST)
+                self.data[path] = b""
+                return 0
         self.nodes[path] = self.node(stat.S_IFREG | mode, time.time())
         self.data[path] = b""
         return 0
@@ -73,9 +90,16 @@ class FailingDisk(fusepy.Operations):
     def write(self, path, data, offset, fh):
         if self.fails == "write":
             raise fusepy.FuseOSError(errno.EIO)
+        if self.fails == "half":
+            data = data[:len(data) // 2]
         old = self.data.get(path, b"")
         self.data[path] = old[:offset].ljust(offset, b"\0") + data + old[offset + len(data):]
         return len(data)
+
+    def unlink(self, path):
+        self.found(path)
+        del self.nodes[path]
+        self.data.pop(path, None)
 
     def read(self, path, size, offset, fh):
         return self.data.get(path, b"")[offset:offset + size]
@@ -94,4 +118,6 @@ class FailingDisk(fusepy.Operations):
 
 
 if __name__ == "__main__":
-    fusepy.FUSE(FailingDisk(sys.argv[2]), sys.argv[1], foreground=True, nothreads=True)
+    # The twin's create needs the open flags, which fusepy hands over with raw_fi alone.
+    fusepy.FUSE(FailingDisk(sys.argv[2]), sys.argv[1], foreground=True, nothreads=True,
+                raw_fi=sys.argv[2].startswith("twin:"))

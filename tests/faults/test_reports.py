@@ -148,6 +148,12 @@ class RemovedWorkingDirectory(f.FaultCase):
         ("C:\\DOORS\\", True, "DOORS", None),
         ("DOORS\\", False, None, "Path not found"),
         ("C:\\DOORS\\", False, None, "Path not found"),
+        # The scripts' own folder is the removed one: it is what is missing.
+        ("C:\\", False, None, "Path not found"),
+        ("\\", False, None, "Path not found"),
+        ("C:", False, None, "Path not found"),
+        (".\\", False, None, "Path not found"),
+        ("X", False, None, "Path not found"),
     ]
 
     def test_relative_and_absolute_game_directories(self):
@@ -334,6 +340,23 @@ class FileFailures(f.FaultCase):
         self.assert_report(out, ANNOUNCED, "Device I/O error")
         self.assertEqual(os.listdir(drive), ["RUNGAMES.BAT"])
         self.assertEqual((drive / "RUNGAMES.BAT").read_bytes(), b"")
+
+    def test_61_disk_that_stores_half_of_each_write(self):
+        # The first 512-byte buffer is handed over and 256 bytes of it stored: the disk is full.
+        drive = self.failing_disk(self.root / "half", "half")
+        code, out = f.run(self.root, self.env("D:\\", DOSDRIVE_D=str(drive)), None)
+        self.assertEqual(code, 255)
+        self.assert_report(out, ANNOUNCED, "Disk full")
+        self.assertEqual(os.listdir(drive), ["RUNGAMES.BAT"])
+        self.assertEqual((drive / "RUNGAMES.BAT").read_bytes(),
+                         h.expected_scripts("D:\\")["RUNGAMES.BAT"][:256])
+
+    def test_57_disk_whose_create_is_always_interrupted(self):
+        drive = self.failing_disk(self.root / "eintr", "interrupt")
+        code, out = f.run(self.root, self.env("D:\\", DOSDRIVE_D=str(drive)), None)
+        self.assertEqual(code, 255)
+        self.assert_report(out, ANNOUNCED, "Device I/O error")
+        self.assertEqual(os.listdir(drive), [])
 
     def test_57_disk_reports_search_errors(self):
         drive = self.failing_disk(self.root / "eio", "search")

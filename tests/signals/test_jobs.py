@@ -14,7 +14,7 @@ from signals import h
 from harness import ANNOUNCEMENT, PROMPT, SCRIPT_NAMES
 from test_terminals import drawn
 
-RUN = "DROMIKA='C:\\DOORS\\' \"$UPDATER\""
+RUN = "DROMIKA='C:\\DOORS\\' $EMULATOR \"$UPDATER\""
 
 
 def end_state(pid):
@@ -129,6 +129,41 @@ class EndsInTheBackground(JobCase):
         self.assertNotIn(b"\x1b[2J", term.output[since:])
         written = SCRIPT_NAMES if end == 0 else []
         self.assert_left(self.doors, h.golden("doors"), written, kept)
+
+
+class BackgroundedAtTheQuestion(JobCase):
+    """Stopped at the question, resumed with bg, then brought back with fg: bash's fg of a job
+    that is already running sends it no SIGCONT, so the program finds out by itself that the
+    terminal is its own again."""
+
+    def test_fg_of_the_running_job_then_the_question_is_answered(self):
+        self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.shell()
+        term.send(f"clear; {RUN}\r")
+        pid = self.updater_of(term)
+        self.stop_at(term, pid, signal.SIGTSTP, lambda t: t.rows()[3] == PROMPT.rstrip())
+        since = len(term.output)
+        term.send("bg\r")
+        self.wait_prompt(term, since)
+        term.wait_for(lambda t: state(pid) == "S")  # running, in the background, not stopped
+        # Keys typed at the shell are the shell's: they neither stop the job (SIGTTIN) nor reach
+        # it, and nothing of its screen comes from the background.
+        at_shell = len(term.output)
+        self.shell_says(term, "echo shell:$((6*7))", "shell:42")
+        self.wait_prompt(term, term.output.index(b"shell:42", at_shell))
+        self.assertEqual(state(pid), "S", term.dump())
+        self.assertNotIn(b"Stopped", term.output[since:])
+        self.assertNotIn(b"\x1b[2J", term.output[since:])
+        term.send("fg\r")
+        want = drawn([ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT], 25, 80)
+        term.wait_for(lambda t: (t.rows(), t.cursor()) == want)
+        self.assertEqual(term.terminal_modes()[3] & (termios.ICANON | termios.ECHO), 0)
+        since = len(term.output)
+        term.send("y\r")
+        self.wait_prompt(term, since)
+        self.assertEqual(term.rows()[:5], want[0][:3] + [PROMPT + "y", "$"], term.dump())
+        self.shell_says(term, "echo exit=$?", "exit=0")
+        self.assert_scripts(self.doors, h.golden("doors"), SCRIPT_NAMES)
 
 
 class ResizedWhileAsking(JobCase):

@@ -116,6 +116,17 @@ void TakeTerminalBack() {
 
 bool TerminalLent() { return saved.lent; }
 
+// Resumed in the background (bg) after a stop, the process may later be brought to the front by
+// a fg that sends no continue, as bash's fg of a running job does: it looks for itself, without
+// touching the terminal until it is its own again.
+long WaitInFront(long wait_ms) {
+  constexpr long FrontCheckMs = 100;
+  if (!saved.lent) return wait_ms;
+  TakeTerminalBack();
+  if (!saved.lent) return wait_ms;
+  return wait_ms < 0 || wait_ms > FrontCheckMs ? FrontCheckMs : wait_ms;
+}
+
 void ConsoleStart() {
   if (terminal.started) return;
   terminal.started = true;

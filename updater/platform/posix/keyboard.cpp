@@ -39,14 +39,16 @@ void TakeCooked(unsigned char& byte) {
 enum Wait { GotByte, TimedOut, Interrupted, InputEnded };
 
 // Waits for one more keyboard byte and queues it. SIGINT is let in only inside ppoll, so a
-// break cannot slip in between the check and the wait.
+// break cannot slip in between the check and the wait. While the terminal is lent the keys are
+// the shell's: the wait is for its time alone (poll passes over a negative descriptor), so that
+// a key typed at the shell neither stops the process (SIGTTIN) nor is taken.
 Wait WaitForByte(int timeout_ms) {
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   Wait result = Interrupted;
-  pollfd input{0, POLLIN, 0};
+  pollfd input{TerminalLent() ? -1 : 0, POLLIN, 0};
   timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   int ready = BreakPending() ? -1 : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
   if (ready == 0) result = TimedOut;
@@ -74,10 +76,11 @@ void CountCookedTypeAhead() { cooked_left = BytesWaiting(); }
 bool KeyWaiting() { return BreakPending() || queued > 0 || BytesWaiting() > 0; }
 
 // A keyboard that is gone (end of input, a hang-up) gives KeyInputEnded: the answer can never be
-// completed. Flushed on each turn: a continue or a new size that cut the wait short draws the
-// screen again.
+// completed. Flushed on each turn: a continue, a new size or a return to the front that cut the
+// wait short draws the screen again.
 Key ReadKey() {
   for (;;) {
+    long wait_ms = WaitInFront(queued > 0 ? SequenceWaitMs : -1);
     Flush();
     if (TakeBreak()) return KeyCtrlBreak;
     KeyDecoded key = DecodeKey(queue, queued, queued == QueueMax, terminal.utf8);
@@ -85,7 +88,8 @@ Key ReadKey() {
       Drop(key.used);
       return key.key;
     }
-    Wait wait = WaitForByte(queued > 0 ? SequenceWaitMs : -1);
+    Wait wait = WaitForByte(static_cast<int>(wait_ms));
+    if (wait == TimedOut && queued == 0) continue;  // only a look at the front
     if (wait == InputEnded && queued == 0) return KeyInputEnded;
     if (wait == TimedOut || wait == InputEnded) {
       key = DecodeKey(queue, queued, true, terminal.utf8);

@@ -74,8 +74,10 @@ void Pause(unsigned seconds) {
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   timespec end = PauseEnd(seconds);
   for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakPending() && !broke_before);) {
-    Flush();  // the screen again, after a continue or a new size that cut the wait short
-    if (KeyEndedWait(keys, left, &previous)) break;
+    long wait_ms = WaitInFront(left);
+    int watched = TerminalLent() ? -1 : keys;  // while it is lent, keys are the shell's
+    Flush();  // the screen again, after a continue, a new size or a return to the front
+    if (KeyEndedWait(watched, wait_ms, &previous)) break;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (keys >= 0) close(keys);

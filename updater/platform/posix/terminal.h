@@ -43,3 +43,7 @@ void RestoreTerminal();
 void LendTerminal();
 void TakeTerminalBack();
 bool TerminalLent();
+// The longest a wait of `wait_ms` (-1: no end) may be: while the terminal is lent, short enough
+// to find the process brought to the front without a continue, whose modes and screen it then
+// takes back (drawn at the next Flush).
+long WaitInFront(long wait_ms);
