@@ -38,19 +38,24 @@ void TakeCooked(unsigned char& byte) {
 
 enum Wait { GotByte, TimedOut, Interrupted, InputEnded };
 
-// Waits for one more keyboard byte and queues it. SIGINT is let in only inside ppoll, so a
-// break cannot slip in between the check and the wait. While the terminal is lent the keys are
+// Waits for one more keyboard byte and queues it. SIGINT, SIGWINCH and SIGCONT are let in only
+// inside ppoll, so a break or a screen to draw again cannot slip in between the check and the
+// wait (the wait would keep it until the next key). While the terminal is lent the keys are
 // the shell's: the wait is for its time alone (poll passes over a negative descriptor), so that
 // a key typed at the shell neither stops the process (SIGTTIN) nor is taken.
 Wait WaitForByte(int timeout_ms) {
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
+  sigaddset(&blocked, SIGWINCH);
+  sigaddset(&blocked, SIGCONT);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   Wait result = Interrupted;
   pollfd input{TerminalLent() ? -1 : 0, POLLIN, 0};
   timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
-  int ready = BreakPending() ? -1 : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
+  int ready = BreakPending() || ScreenStale()
+                  ? -1
+                  : ppoll(&input, 1, timeout_ms < 0 ? nullptr : &timeout, &previous);
   if (ready == 0) result = TimedOut;
   if (ready > 0) {
     ssize_t n = read(0, queue + queued, 1);

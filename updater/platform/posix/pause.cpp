@@ -44,8 +44,8 @@ int WatchNewKeys() {
   return -1;
 }
 
-// One wait of at most `ms` with SIGINT let in: for new keys, or a plain sleep without a keyboard.
-// True when a key ended it. A hang-up is no key, and edge-triggered it is reported only once.
+// One wait of at most `ms` with the held signals let in: for new keys, or a plain sleep without a
+// keyboard. True when a key ended it. A hang-up is no key, and edge-triggered it is reported only once.
 bool KeyEndedWait(int keys, long ms, const sigset_t* unblocked) {
   int got;
   if (keys >= 0) {
@@ -71,6 +71,10 @@ void Pause(unsigned seconds) {
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGINT);
+  // Held outside the wait too, so that a new size or a continue after the Flush still cuts it
+  // short and is drawn at once.
+  sigaddset(&blocked, SIGWINCH);
+  sigaddset(&blocked, SIGCONT);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   timespec end = PauseEnd(seconds);
   for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakPending() && !broke_before);) {

@@ -239,6 +239,8 @@ void GiveScreenBack() {
 
 void ScreenAgain() { screen_stale = 1; }
 
+bool ScreenStale() { return screen_stale != 0; }
+
 void MeasureScreen() { Measure(screen.width, screen.height); }
 
 int ScreenWidth() { return screen.width; }

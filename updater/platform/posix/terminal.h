@@ -25,6 +25,9 @@ void GiveScreenBack();
 // After a continue or a new terminal size: the next Flush takes the size again and draws the
 // whole screen from what it holds, unless the terminal is lent.
 void ScreenAgain();
+// Whether a screen asked for by ScreenAgain is still to be drawn: a wait that begins then would
+// leave it undrawn until its end.
+bool ScreenStale();
 
 // Signals (signals.cpp): ends that put the terminal back, and SIGINT as the Ctrl-Break.
 void CatchSignals();
