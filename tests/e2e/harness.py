@@ -117,6 +117,28 @@ def base_env(home, extra=None):
     return env
 
 
+def sleeps_in(pid, kernel_wait):
+    """Whether process `pid` sleeps in the kernel's `kernel_wait` (its wchan in /proc): under
+    qemu-user too, whose guest's waits are the host's own calls."""
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            return f.read() == kernel_wait
+    except OSError:
+        return False
+
+
+def waits_for_a_key(pid):
+    """Whether process `pid` sleeps in a wait for input that has no time limit (a ppoll without
+    a timeout: its third argument in /proc), as the program waits for the next key; the short
+    wait that tells a lone Esc from a key sequence has one."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            arguments = f.read().split()
+    except OSError:
+        return False
+    return sleeps_in(pid, "do_sys_poll") and len(arguments) > 3 and arguments[3] == "0x0"
+
+
 def _take_terminal(terminal):
     """The pty becomes the run's controlling terminal, whichever streams it is."""
     return lambda: fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
@@ -160,7 +182,7 @@ class Terminal:
         assert line.endswith(b"\r"), "a cooked line counts as waiting once it is complete"
         os.write(self.master, line)
         deadline = time.monotonic() + 5
-        while struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0] < len(line):
+        while self.unread_input() < len(line):
             if time.monotonic() > deadline:
                 raise AssertionError("the typed line never reached the terminal's input")
             time.sleep(0.01)
@@ -226,6 +248,28 @@ class Terminal:
                 self.pump(0.05)
                 if not test(self):
                     raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
+
+    def wait_paused(self, timeout=5.0):
+        """Waits until the program sleeps in its pause's wait for new keys (the only epoll wait
+        it makes), so that a key sent now goes down during the pause, not before it."""
+        deadline = time.monotonic() + timeout
+        while not sleeps_in(self.proc.pid, "do_epoll_wait"):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError(f"the pause never began\n{self.dump()}")
+            self.pump(0.005)
+
+    def wait_reading(self, timeout=5.0):
+        """Waits until the program has taken every key sent so far and waits for the next one."""
+        deadline = time.monotonic() + timeout
+        while self.unread_input() or not waits_for_a_key(self.proc.pid):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError(f"the program never waited for a key\n{self.dump()}")
+            self.pump(0.005)
+        self.pump(0)
+
+    def unread_input(self):
+        """How many bytes sent to the program it has not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
 
     def wait_row(self, row, text, timeout=5.0):
         return self.wait_for(lambda t: t.rows()[row - 1] == text, timeout)
@@ -336,9 +380,9 @@ class Case(unittest.TestCase):
         return term
 
     def announced(self, term, timeout=5.0):
-        """Waits for the announcement with the cursor below it, then lets the pause begin."""
+        """Waits for the announcement with the cursor below it, and for the pause after it."""
         term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT and t.cursor() == (2, 1), timeout)
-        time.sleep(0.15)
+        term.wait_paused(timeout)
 
     def old_file(self, path, content=None, age=100000):
         """An existing script with old bytes and an old modification time; its (bytes, mtime)."""
