@@ -139,6 +139,15 @@ def waits_for_a_key(pid):
     return sleeps_in(pid, "do_sys_poll") and len(arguments) > 3 and arguments[3] == "0x0"
 
 
+def bytes_read(pid):
+    """How many bytes process `pid` has read so far, from any file (rchar in /proc)."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            return int(next(line for line in f if line.startswith("rchar:")).split()[1])
+    except (OSError, StopIteration):
+        return 0
+
+
 def _take_terminal(terminal):
     """The pty becomes the run's controlling terminal, whichever streams it is."""
     return lambda: fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
@@ -200,9 +209,15 @@ class Terminal:
         self.stream.feed(data)
         return bool(data)
 
+    # What wait_reading() waits to see read: (the program's byte count read before, bytes sent).
+    awaited = None
+
     def send(self, data):
         if isinstance(data, str):
             data = data.encode("latin-1")
+        if self.awaited is None:
+            self.awaited = (bytes_read(self.proc.pid), 0)
+        self.awaited = (self.awaited[0], self.awaited[1] + len(data))
         os.write(self.master, data)
 
     def rows(self):
@@ -258,13 +273,19 @@ class Terminal:
                 raise AssertionError(f"the pause never began\n{self.dump()}")
             self.pump(0.005)
 
-    def wait_reading(self, timeout=5.0):
-        """Waits until the program has taken every key sent so far and waits for the next one."""
+    def wait_reading(self, timeout=5.0, discarded=False):
+        """Waits until the program has taken every key sent so far and waits for the next one.
+        Sent keys travel to the terminal's input after the write returns, so the program's own
+        count of bytes read must have grown by theirs as well; unless they may have been thrown
+        away unread (`discarded`, as the key prompt does), once the screen shows they came."""
+        before, sent = (0, 0) if discarded else self.awaited or (0, 0)
         deadline = time.monotonic() + timeout
-        while self.unread_input() or not waits_for_a_key(self.proc.pid):
+        while (bytes_read(self.proc.pid) < before + sent or self.unread_input()
+               or not waits_for_a_key(self.proc.pid)):
             if time.monotonic() > deadline or self.proc.poll() is not None:
                 raise AssertionError(f"the program never waited for a key\n{self.dump()}")
             self.pump(0.005)
+        self.awaited = None
         self.pump(0)
 
     def unread_input(self):
