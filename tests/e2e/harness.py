@@ -260,7 +260,7 @@ class Terminal:
             if left <= 0:
                 raise AssertionError(f"timed out waiting for {what!r}\n{self.dump()}")
             if not self.pump(min(left, 0.05)) and self.proc.poll() is not None:
-                self.pump(0.05)
+                self.drain()
                 if not test(self):
                     raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
 
@@ -303,21 +303,49 @@ class Terminal:
                 self.close()
                 raise AssertionError(f"program did not end\n{self.dump()}")
             self.pump(0.02)
-        while self.pump(0.05):
-            pass
         self.exit_code = self.proc.returncode
+        self.drain()
         return self.exit_code
 
-    def pending_input(self):
-        """Keys still unread in the terminal once the program has ended."""
+    # What the terminal held once the run had ended and drain() closed its slave side.
+    unread_at_end = modes_at_end = None
+
+    def drain(self):
+        """Feeds everything the ended run wrote. The kernel moves a pty's bytes to the reading
+        side in its own time, after the writer may have ended, so the reading side is read
+        until it reports that no slave side is open any more, which it does only once nothing
+        is left; what the tests look at on the slave side is taken before it is closed."""
+        if self.slave is None:
+            return
+        self.unread_at_end = self.read_unread()
+        self.modes_at_end = termios.tcgetattr(self.slave)
+        os.close(self.slave)
+        self.slave = None
+        # Bounded for a process that the run left holding the terminal.
+        deadline = time.monotonic() + 5
+        while select.select([self.master], [], [], max(0, deadline - time.monotonic()))[0]:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:  # EIO: no slave side is open and every byte was read
+                break
+            if not data:
+                break
+            self.output += data
+            self.stream.feed(data)
+
+    def read_unread(self):
         os.set_blocking(self.slave, False)
         try:
             return os.read(self.slave, 4096)
         except BlockingIOError:
             return b""
 
+    def pending_input(self):
+        """Keys still unread in the terminal once the program has ended."""
+        return self.unread_at_end if self.slave is None else self.read_unread()
+
     def terminal_modes(self):
-        return termios.tcgetattr(self.slave)
+        return self.modes_at_end if self.slave is None else termios.tcgetattr(self.slave)
 
     def left_scroll_region(self):
         """The scroll region the output leaves set: None for the whole screen."""
@@ -334,14 +362,15 @@ class Terminal:
         return not changes or changes[-1] in (b"", b"0")
 
     def close(self):
+        """Ends the run if it still goes on, and closes the terminal once: a number closed
+        twice may by then be another file's."""
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
         for fd in (self.master, self.slave):
-            try:
+            if fd is not None:
                 os.close(fd)
-            except OSError:
-                pass
+        self.master = self.slave = None
 
 
 def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
