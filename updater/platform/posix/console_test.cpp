@@ -115,6 +115,20 @@ void Type(Child& c, const std::string& bytes) {
   if (write(c.terminal, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) abort();
 }
 
+// Reads the rest of what the ended child showed: a pty's bytes reach the master after the
+// writer may have ended, so until the master reports the slave side closed (EIO), or a pipe
+// its end; bounded for a process that the child left holding it.
+void ReadToTheEnd(Child& c) {
+  for (long until = Milliseconds() + 5000; Milliseconds() < until;) {
+    pollfd fd{c.output, POLLIN, 0};
+    if (poll(&fd, 1, 100) <= 0) continue;
+    char bytes[256];
+    ssize_t n = read(c.output, bytes, sizeof bytes);
+    if (n <= 0) return;
+    c.shown.append(bytes, static_cast<size_t>(n));
+  }
+}
+
 // Waits for the child's end, reading what it shows meanwhile; five seconds at most.
 int Wait(Child& c) {
   int status = 0;
@@ -122,12 +136,13 @@ int Wait(Child& c) {
     Pump(c, nullptr, 20);
     if (tries == 250) kill(c.pid, SIGKILL);
   }
-  Pump(c, nullptr, 20);
   return status;
 }
 
+// The child's end and all that it showed, once nothing of the test holds its terminal.
 int Finish(Child& c) {
   int status = Wait(c);
+  ReadToTheEnd(c);
   close(c.terminal);
   if (c.output != c.terminal) close(c.output);
   close(c.reports);
