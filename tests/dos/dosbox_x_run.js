@@ -64,8 +64,13 @@ function makeDirectoryLine(directory) {
   return "MD " + directory.replace(/\//g, "\\");
 }
 
+// A fixed count of instructions per emulated millisecond, about a 386's 8 MIPS, rather than
+// "max", which follows the host's speed: with it the engine's timer interrupts fall between
+// other instructions whenever the host is busy, and it trapped far more often on busy cores.
+const CYCLES = "fixed 8000";
+
 function config(makeDirectories, batch, token, cputype) {
-  return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=max",
+  return ["[dosbox]", "fastbioslogo=true", "startbanner=false", "[cpu]", "cycles=" + CYCLES,
     ...(cputype ? ["cputype=" + cputype] : []), "[mixer]", "nosound=true", "[speaker]",
     "pcspeaker=false", "[autoexec]", "@echo off",
     "mount c .", "c:", ...makeDirectories,

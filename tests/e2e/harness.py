@@ -117,6 +117,37 @@ def base_env(home, extra=None):
     return env
 
 
+def sleeps_in(pid, kernel_wait):
+    """Whether process `pid` sleeps in the kernel's `kernel_wait` (its wchan in /proc): under
+    qemu-user too, whose guest's waits are the host's own calls."""
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            return f.read() == kernel_wait
+    except OSError:
+        return False
+
+
+def waits_for_a_key(pid):
+    """Whether process `pid` sleeps in a wait for input that has no time limit (a ppoll without
+    a timeout: its third argument in /proc), as the program waits for the next key; the short
+    wait that tells a lone Esc from a key sequence has one."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            arguments = f.read().split()
+    except OSError:
+        return False
+    return sleeps_in(pid, "do_sys_poll") and len(arguments) > 3 and arguments[3] == "0x0"
+
+
+def bytes_read(pid):
+    """How many bytes process `pid` has read so far, from any file (rchar in /proc)."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            return int(next(line for line in f if line.startswith("rchar:")).split()[1])
+    except (OSError, StopIteration):
+        return 0
+
+
 def _take_terminal(terminal):
     """The pty becomes the run's controlling terminal, whichever streams it is."""
     return lambda: fcntl.ioctl(terminal, termios.TIOCSCTTY, 0)
@@ -162,7 +193,7 @@ class Terminal:
         assert line.endswith(b"\r"), "a cooked line counts as waiting once it is complete"
         os.write(self.master, line)
         deadline = time.monotonic() + 5
-        while struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0] < len(line):
+        while self.unread_input() < len(line):
             if time.monotonic() > deadline:
                 raise AssertionError("the typed line never reached the terminal's input")
             time.sleep(0.01)
@@ -180,9 +211,15 @@ class Terminal:
         self.stream.feed(data)
         return bool(data)
 
+    # What wait_reading() waits to see read: (the program's byte count read before, bytes sent).
+    awaited = None
+
     def send(self, data):
         if isinstance(data, str):
             data = data.encode("latin-1")
+        if self.awaited is None:
+            self.awaited = (bytes_read(self.proc.pid), 0)
+        self.awaited = (self.awaited[0], self.awaited[1] + len(data))
         os.write(self.master, data)
 
     def rows(self):
@@ -225,7 +262,7 @@ class Terminal:
             if left <= 0:
                 raise AssertionError(f"timed out waiting for {what!r}\n{self.dump()}")
             if not self.pump(min(left, 0.05)) and self.proc.poll() is not None:
-                self.pump(0.05)
+                self.drain()
                 if not test(self):
                     raise AssertionError(f"program ended before {what!r}\n{self.dump()}")
 
@@ -234,6 +271,34 @@ class Terminal:
         program hides the cursor while it throws keys away and shows it once a key counts."""
         return self.wait_for(lambda t: any(shows in row for row in t.rows())
                              and not t.screen.cursor.hidden, timeout)
+
+    def wait_paused(self, timeout=5.0):
+        """Waits until the program sleeps in its pause's wait for new keys (the only epoll wait
+        it makes), so that a key sent now goes down during the pause, not before it."""
+        deadline = time.monotonic() + timeout
+        while not sleeps_in(self.proc.pid, "do_epoll_wait"):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError(f"the pause never began\n{self.dump()}")
+            self.pump(0.005)
+
+    def wait_reading(self, timeout=5.0, discarded=False):
+        """Waits until the program has taken every key sent so far and waits for the next one.
+        Sent keys travel to the terminal's input after the write returns, so the program's own
+        count of bytes read must have grown by theirs as well; unless they may have been thrown
+        away unread (`discarded`, as the key prompt does), once the screen shows they came."""
+        before, sent = (0, 0) if discarded else self.awaited or (0, 0)
+        deadline = time.monotonic() + timeout
+        while (bytes_read(self.proc.pid) < before + sent or self.unread_input()
+               or not waits_for_a_key(self.proc.pid)):
+            if time.monotonic() > deadline or self.proc.poll() is not None:
+                raise AssertionError(f"the program never waited for a key\n{self.dump()}")
+            self.pump(0.005)
+        self.awaited = None
+        self.pump(0)
+
+    def unread_input(self):
+        """How many bytes sent to the program it has not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self.slave, termios.FIONREAD, b"\0" * 4))[0]
 
     def wait_row(self, row, text, timeout=5.0):
         return self.wait_for(lambda t: t.rows()[row - 1] == text, timeout)
@@ -246,21 +311,49 @@ class Terminal:
                 self.close()
                 raise AssertionError(f"program did not end\n{self.dump()}")
             self.pump(0.02)
-        while self.pump(0.05):
-            pass
         self.exit_code = self.proc.returncode
+        self.drain()
         return self.exit_code
 
-    def pending_input(self):
-        """Keys still unread in the terminal once the program has ended."""
+    # What the terminal held once the run had ended and drain() closed its slave side.
+    unread_at_end = modes_at_end = None
+
+    def drain(self):
+        """Feeds everything the ended run wrote. The kernel moves a pty's bytes to the reading
+        side in its own time, after the writer may have ended, so the reading side is read
+        until it reports that no slave side is open any more, which it does only once nothing
+        is left; what the tests look at on the slave side is taken before it is closed."""
+        if self.slave is None:
+            return
+        self.unread_at_end = self.read_unread()
+        self.modes_at_end = termios.tcgetattr(self.slave)
+        os.close(self.slave)
+        self.slave = None
+        # Bounded for a process that the run left holding the terminal.
+        deadline = time.monotonic() + 5
+        while select.select([self.master], [], [], max(0, deadline - time.monotonic()))[0]:
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:  # EIO: no slave side is open and every byte was read
+                break
+            if not data:
+                break
+            self.output += data
+            self.stream.feed(data)
+
+    def read_unread(self):
         os.set_blocking(self.slave, False)
         try:
             return os.read(self.slave, 4096)
         except BlockingIOError:
             return b""
 
+    def pending_input(self):
+        """Keys still unread in the terminal once the program has ended."""
+        return self.unread_at_end if self.slave is None else self.read_unread()
+
     def terminal_modes(self):
-        return termios.tcgetattr(self.slave)
+        return self.modes_at_end if self.slave is None else termios.tcgetattr(self.slave)
 
     def left_scroll_region(self):
         """The scroll region the output leaves set: None for the whole screen."""
@@ -277,14 +370,15 @@ class Terminal:
         return not changes or changes[-1] in (b"", b"0")
 
     def close(self):
+        """Ends the run if it still goes on, and closes the terminal once: a number closed
+        twice may by then be another file's."""
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
         for fd in (self.master, self.slave):
-            try:
+            if fd is not None:
                 os.close(fd)
-            except OSError:
-                pass
+        self.master = self.slave = None
 
 
 def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
@@ -344,9 +438,9 @@ class Case(unittest.TestCase):
         return term
 
     def announced(self, term, timeout=5.0):
-        """Waits for the announcement with the cursor below it, then lets the pause begin."""
+        """Waits for the announcement with the cursor below it, and for the pause after it."""
         term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT and t.cursor() == (2, 1), timeout)
-        time.sleep(0.15)
+        term.wait_paused(timeout)
 
     def old_file(self, path, content=None, age=100000):
         """An existing script with old bytes and an old modification time; its (bytes, mtime)."""

@@ -1,6 +1,5 @@
 """The answer's line editor driven through a real terminal: keys, echo, bell and the length limit."""
 
-import time
 import unittest
 
 import harness as h
@@ -50,9 +49,9 @@ class LineEditor(h.Case):
     def type_keys(self, term, keys):
         for key in keys:
             term.send(key)
-            # A lone Esc is told from a key sequence by a gap after it.
-            time.sleep(0.4 if key == K["Esc"] else 0.08)
-            term.pump(0)
+            # A lone Esc is told from a key sequence by a gap after it: each key is taken before
+            # the next one comes.
+            term.wait_reading()
 
     def check_keys(self, keys, shown, kept, bells):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
@@ -83,7 +82,7 @@ class WrappedAnswer(h.Case):
         self.announced(term)
         for key in keys:
             term.send(key)
-            time.sleep(0.4 if key == K["Esc"] else 0.1)
+            term.wait_reading()
         term.send("\r")
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.rows()[3:7], [PROMPT + "n", "", "", ""], term.dump())
@@ -114,7 +113,7 @@ class LengthLimit(h.Case):
         return term
 
     def finish(self, term, bells, last_row):
-        time.sleep(0.2)
+        term.wait_reading()
         term.send("\r")
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.bells(self.mark), bells)
@@ -132,9 +131,9 @@ class LengthLimit(h.Case):
     def test_insert_at_the_limit_rings(self):
         term = self.start(" " * 254 + "n")
         term.send(K["Home"])
-        time.sleep(0.1)
+        term.wait_reading()
         term.send(K["Ins"])
-        time.sleep(0.1)
+        term.wait_reading()
         term.send("x")
         # Enter with the cursor at the start: the row below the prompt's.
         self.finish(term, 1, 4)

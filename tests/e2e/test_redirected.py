@@ -48,7 +48,8 @@ class Transcripts(h.Case):
             question = f"C:\\DOORS\\{path} Exists!\r\n{PROMPT}".encode()
             deadline = time.monotonic() + 10
             while not out.endswith(question):
-                ready = select.select([proc.stdout], [], [], deadline - time.monotonic())[0]
+                left = max(0, deadline - time.monotonic())
+                ready = select.select([proc.stdout], [], [], left)[0]
                 self.assertTrue(ready, f"no question for {path} before its answer: {out!r}")
                 out += os.read(proc.stdout.fileno(), 4096)
             proc.stdin.write(answer)

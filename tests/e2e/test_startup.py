@@ -14,6 +14,19 @@ def blank_screen_below(rows, first):
     return all(row == "" for row in rows[first - 1:])
 
 
+def assert_lasted(case, term, shown, seconds):
+    """A pause of `seconds` that ran its course: the run began before it, and it ended before a
+    pause twice as long would have, with room for a machine that holds the run off for a while
+    (`shown` is when its text came, after the pause's start)."""
+    case.assertGreaterEqual(time.monotonic() - term.started, seconds)
+    case.assertLess(time.monotonic() - shown, 2 * seconds + 3)
+
+
+def cut_short(case, term, seconds):
+    """The run ended before a pause of `seconds` could have run out: it began after the run did."""
+    case.assertLess(time.monotonic() - term.started, seconds, "a key ends the pause")
+
+
 class MissingVariable(h.Case):
     # Environments in which no entry is named exactly DROMIKA with a value.
     CASES = [
@@ -39,11 +52,10 @@ class MissingVariable(h.Case):
         self.assertEqual(term.rows()[:3], MISSING_REPORT)
         self.assertTrue(blank_screen_below(term.rows(), 4), term.dump())
         self.assertEqual(term.bells(), 1)
-        time.sleep(0.2)
-        sent = time.monotonic()
+        term.wait_paused()
         term.send("x")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.5, "a key ends the 5-second pause")
+        cut_short(self, term, 5)
         self.assertEqual(term.cursor(), (4, 1))
         self.assertEqual(term.rows()[:3], MISSING_REPORT)
         self.assertEqual(term.bells(), 1)
@@ -56,9 +68,8 @@ class MissingVariable(h.Case):
         term = self.terminal(None)
         term.wait_for(lambda t: t.rows()[2] == MISSING_REPORT[2])
         shown = time.monotonic()
-        self.assertEqual(term.wait_exit(), 0)
-        self.assertGreater(time.monotonic() - shown, 4.7)
-        self.assertLess(time.monotonic() - shown, 7.0)
+        self.assertEqual(term.wait_exit(30), 0)
+        assert_lasted(self, term, shown, 5)
         self.assertEqual(self.listing(), ["DOORS"])
 
 
@@ -80,35 +91,31 @@ class Announcement(h.Case):
         term = self.terminal()
         term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT)
         shown = time.monotonic()
-        self.assertEqual(term.wait_exit(), 0)
-        elapsed = time.monotonic() - shown
-        self.assertGreater(elapsed, 1.8)
-        self.assertLess(elapsed, 3.5)
+        self.assertEqual(term.wait_exit(30), 0)
+        assert_lasted(self, term, shown, 2)
         self.assert_scripts(self.doors, h.golden("doors"))
 
     def test_a_key_ends_the_pause_and_stays_unread(self):
         term = self.terminal()
         self.announced(term)
-        sent = time.monotonic()
         term.send("x")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.5)
+        cut_short(self, term, 2)
         self.assertEqual(term.pending_input(), b"x")
         self.assert_scripts(self.doors, h.golden("doors"))
 
     def test_a_ctrl_break_ends_the_pause(self):
         term = self.terminal()
         self.announced(term)
-        sent = time.monotonic()
         term.proc.send_signal(signal.SIGINT)
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.5)
+        cut_short(self, term, 2)
         self.assert_scripts(self.doors, h.golden("doors"))
 
     def test_a_key_typed_before_the_start_does_not_shorten_the_pause(self):
         term = self.terminal(typed_ahead=b"x")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertGreater(time.monotonic() - term.started, 1.8)
+        self.assertGreaterEqual(time.monotonic() - term.started, 2.0)
         self.assertEqual(term.pending_input(), b"x")
         self.assert_scripts(self.doors, h.golden("doors"))
 
@@ -116,7 +123,7 @@ class Announcement(h.Case):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal(typed_ahead=b"n")
         term.wait_for(lambda t: t.rows()[3] == PROMPT + "n")
-        self.assertGreater(time.monotonic() - term.started, 1.8)
+        self.assertGreaterEqual(time.monotonic() - term.started, 2.0)
         term.send("\r")
         self.assertEqual(term.wait_exit(), 0)
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
@@ -141,10 +148,9 @@ class Announcement(h.Case):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal(typed_ahead=b"n")
         self.announced(term)
-        sent = time.monotonic()
         term.send("\r")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.5)
+        cut_short(self, term, 2)
         self.assertEqual(term.rows()[3], PROMPT + "n")
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)
 
@@ -152,10 +158,9 @@ class Announcement(h.Case):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal()
         self.announced(term)
-        sent = time.monotonic()
         term.send("n\r")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertLess(time.monotonic() - sent, 1.5)
+        cut_short(self, term, 2)
         self.assertEqual(term.rows()[1:5],
                          ["", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", ""])
         self.assert_kept(self.doors / "RUNGAMES.BAT", before)

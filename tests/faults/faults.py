@@ -20,6 +20,8 @@ ADDRESS = rb"([0-9A-F]{4}:[0-9A-F]{4})"
 CRLF = b"\r\n"
 ANNOUNCED = h.ANNOUNCEMENT.encode() + CRLF
 KEY_PROMPT = "Hit any key to return to system"
+# How long a FUSE disk may take to mount: a hang guard, far beyond what a busy machine takes.
+MOUNT_LIMIT = 60
 
 
 def report_line(message):
@@ -126,11 +128,17 @@ class FaultCase(h.Case):
         if not os.path.exists("/dev/fuse"):
             self.skipTest("no /dev/fuse")
         proc = subprocess.Popen([sys.executable, *command], stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 5
+        # A disk that cannot be mounted here ends its process; a slow one (a busy machine) is
+        # waited for, and one that neither mounts nor ends is a failure, not a skip.
+        deadline = time.monotonic() + MOUNT_LIMIT
         while not os.path.ismount(where):
-            if proc.poll() is not None or time.monotonic() > deadline:
-                proc.kill()
+            if proc.poll() is not None:
                 self.skipTest(f"cannot mount a FUSE disk: {proc.stderr.read().decode()}")
+            if time.monotonic() > deadline:
+                proc.kill()
+                proc.wait()
+                self.fail(f"the FUSE disk was not mounted within {MOUNT_LIMIT} s: "
+                          f"{proc.stderr.read().decode()}")
             time.sleep(0.05)
 
         def unmount():

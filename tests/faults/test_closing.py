@@ -29,7 +29,7 @@ class FatalReportOnTheConsole(f.FaultCase):
         self.assertRegex(rows[2], REPORT_ROW)
         self.assertEqual(rows[3:5], ["", KEY_PROMPT])
         self.assertEqual(term.cursor(), (5, len(KEY_PROMPT) + 1))
-        time.sleep(0.5)
+        term.wait_reading(discarded=True)
         self.assertIsNone(term.proc.poll(), "waits for a key")
         term.send("q")
         self.assertEqual(term.wait_exit(), 255)
@@ -41,7 +41,7 @@ class FatalReportOnTheConsole(f.FaultCase):
 
     def test_type_ahead_does_not_answer_the_key_prompt(self):
         term = self.start_missing_directory(b"abc\r")
-        time.sleep(0.5)
+        term.wait_reading(discarded=True)
         self.assertIsNone(term.proc.poll(), "keys typed before the prompt are discarded")
         term.send("\x03")  # Ctrl-C is just a key here
         self.assertEqual(term.wait_exit(), 255)
@@ -77,7 +77,7 @@ class BreakReport(f.FaultCase):
         term.wait_key_wait()
         self.assertEqual(term.rows()[row - 1], PROMPT + shown + "*Break*", term.dump())
         self.assertEqual(term.rows()[row], KEY_PROMPT)
-        time.sleep(0.3)
+        term.wait_reading(discarded=True)
         term.send("x")
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(term.cursor(), (row + 2, 1))
@@ -123,7 +123,7 @@ class BreakReport(f.FaultCase):
         term = self.start_question()
         term.send("y\x03abc\r")
         term.wait_key_wait()
-        time.sleep(0.5)
+        term.wait_reading(discarded=True)
         self.assertIsNone(term.proc.poll(), "the keys typed after Ctrl-C do not answer")
         self.finish_break(term, 4, "y")
         self.assertEqual(term.pending_input(), b"")
@@ -131,7 +131,7 @@ class BreakReport(f.FaultCase):
     def test_interrupt_during_the_missing_variable_report_changes_nothing(self):
         term = self.terminal(None)
         term.wait_for(lambda t: t.rows()[2] == h.MISSING_REPORT[2])
-        time.sleep(0.2)
+        term.wait_paused()
         # Whether or not it ends the pause (Ctrl goes down with Break), no question follows.
         term.proc.send_signal(signal.SIGINT)
         self.assertEqual(term.wait_exit(), 0)
@@ -162,13 +162,14 @@ class BreakReport(f.FaultCase):
         os.set_blocking(proc.stdout.fileno(), False)
         sent_first = False
         while expected not in out and time.monotonic() < deadline:
-            if out.startswith(f.ANNOUNCED) and not sent_first:
-                time.sleep(0.15)
+            if (out.startswith(f.ANNOUNCED) and not sent_first
+                    and h.sleeps_in(proc.pid, "do_epoll_wait")):
                 os.write(master, b"y")  # ends the pause
                 sent_first = True
             time.sleep(0.02)
             out += proc.stdout.read() or b""
-        time.sleep(0.2)
+        while not h.waits_for_a_key(proc.pid) and time.monotonic() < deadline:
+            time.sleep(0.01)
         os.write(master, b"\x03")
         proc.wait(10)
         out += proc.stdout.read() or b""

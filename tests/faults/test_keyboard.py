@@ -27,8 +27,12 @@ class KeyboardGone(h.Case):
         while h.PROMPT.encode() not in out.read_bytes() and time.monotonic() < deadline:
             time.sleep(0.05)
         self.assertIn(h.PROMPT.encode(), out.read_bytes())
+        read_before = h.bytes_read(proc.pid)
         os.write(master, b"y")
-        time.sleep(0.2)
+        # Closed once the program has taken the y and waits for the next key.
+        while h.bytes_read(proc.pid) <= read_before or not h.waits_for_a_key(proc.pid):
+            self.assertLess(time.monotonic(), deadline, "the y was never taken")
+            time.sleep(0.01)
         os.close(master)
         self.assertEqual(proc.wait(timeout=10), 255)
         self.assertRegex(out.read_bytes(),

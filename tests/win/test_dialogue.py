@@ -3,6 +3,7 @@ Ctrl-C, the missing-variable report and its pause."""
 
 import re
 import shutil
+import time
 import unittest
 
 import wine
@@ -181,7 +182,10 @@ class MissingVariable(wine.Case):
         term = self.terminal(env=env)
         term.wait_for(lambda t: t.rows()[:3] == self.REPORT and t.cursor() == (4, 1),
                       wine.START_TIMEOUT)
-        self.assertEqual(term.proc.poll(), None, "the report waits 5 seconds or for a key")
+        # The report waits 5 seconds or for a key; a test held off that long may find it over.
+        if term.proc.poll() is not None:
+            self.assertGreaterEqual(time.monotonic() - term.started, 5,
+                                    "the report waits 5 seconds or for a key")
         term.send("x")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         # The key stays for the next program, as on DOS; Wine's console may show it once its

@@ -30,9 +30,9 @@ class Reports(wine.Case):
 
     def test_read_only_script_set_by_attrib_is_refused(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
-        code, _ = wine.cmd(f"attrib +r {wine.win_path(self.doors)}\\RUNGAMES.BAT", self.root,
-                           self.env(False))
-        self.assertEqual(code, 0)
+        code, _, errors = wine.attrib("+r", f"{wine.win_path(self.doors)}\\RUNGAMES.BAT",
+                                      cwd=self.root, env=self.env(False))
+        self.assertEqual(code, 0, errors)
         self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "R")
         code, out = self.redirected(b"\r")
         self.assertEqual(code, 255)
@@ -48,9 +48,9 @@ class Reports(wine.Case):
     def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
         for flag, name in (("+h", "RUNGAMES.BAT"), ("+s", "EXTRX.BAT")):
             (self.doors / name).write_bytes(b"OLD CONTENT\r\n" * 80)
-            code, _ = wine.cmd(f"attrib {flag} {wine.win_path(self.doors)}\\{name}", self.root,
-                               self.env(False))
-            self.assertEqual(code, 0)
+            code, _, errors = wine.attrib(flag, f"{wine.win_path(self.doors)}\\{name}",
+                                          cwd=self.root, env=self.env(False))
+            self.assertEqual(code, 0, errors)
         code, out = self.redirected(b"")
         self.assertEqual((code, out), (0, START))
         self.assert_scripts(self.doors, h.expected_scripts(self.dromika))

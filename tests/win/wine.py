@@ -70,6 +70,15 @@ def cmd(line, cwd, env):
     return wine("cmd", "/c", line, cwd=cwd, env=env)
 
 
+def attrib(*args, cwd, env):
+    """Wine's attrib, started by Wine's loader itself rather than by cmd; (exit code, standard
+    output, standard error). Wine's attrib always ends with 0; cmd, when it cannot start a
+    program, ends with 9009 (49 to a Linux caller) and says why on standard error."""
+    proc = subprocess.run([WINE, "attrib", *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=START_TIMEOUT)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
 def screen_of(lines):
     """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
     shown = lines[-24:]
@@ -127,9 +136,8 @@ class Case(h.Case):
 
     def attributes(self, path):
         """The letters that Wine's attrib shows for a file: "R", "H", "RH" or ""."""
-        # Wine's attrib takes no quoted path; these have no blanks.
-        code, out = cmd(f"attrib {win_path(path)}", self.root, self.env(False))
-        self.assertEqual(code, 0)
+        code, out, errors = attrib(win_path(path), cwd=self.root, env=self.env(False))
+        self.assertEqual(code, 0, errors)
         flags = out.decode("latin-1").split(":", 1)[0][:-1]
         return "".join(sorted(c for c in flags if c in "RHS"))
 
