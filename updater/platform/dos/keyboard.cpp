@@ -187,6 +187,8 @@ void Pause(unsigned seconds) {
   }
 }
 
+void IdleOnce() { GiveUpTimeSlice(); }
+
 bool KeyWaiting() { return (KeyboardCall(KeyFunction(0x01)).flags & ZeroFlag) == 0; }
 
 // Ctrl-Break leaves 0000h in the buffer as well as the latch; either gives the break once.
