@@ -181,7 +181,12 @@ void Pause(unsigned seconds) {
   uint16_t last = ClockTick();
   while (passed < ticks) {
     if (PeekWord(BiosData, BufferTail) != tail) return;
-    if (ShiftKeyWentDown(shift, held)) return;
+    if (ShiftKeyWentDown(shift, held)) {
+      // A Ctrl that goes down may be a Ctrl-Break's, whose Break follows while Ctrl is held: it
+      // is the first question's even when that question's answer is in a file and never waits.
+      AwaitCtrlUp();
+      return;
+    }
     passed += TicksSince(last);
     GiveUpTimeSlice();
   }
