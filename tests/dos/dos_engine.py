@@ -30,7 +30,8 @@ KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN
 an outside program (log and scripted exit codes), VECTORS lists interrupt vectors, WAITKEY
 reports what a pause would see, EATMEM leaves the next program little memory, DIVZERO divides
 by zero under the divide-error takeover, ARENA damages a memory block header while a program
-resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the screen on an 8086;
+resizes its block, IDLE counts idle calls, BRKSET sets BREAK, SCR86 dumps the screen on an 8086,
+APPSTATE notes the state of a resident APPEND;
 POWEROFF, HOSTDISK and DOSVER serve the qemu machine.
 """
 

@@ -5,6 +5,7 @@
 #include "vectors.h"
 #include "platform/error_numbers.h"
 #include "platform/console.h"
+#include "append.h"
 #include "device_modes.h"
 #include "dos_call.h"
 #include "dos_errors.h"
@@ -112,6 +113,7 @@ void ConsoleStart() {
   CallInterrupt(0x21, regs);
   TakeOverBreakVectors();
   TakeRawDevices();
+  SuspendAppend();
   ScreenStart();
   started = true;
 }
@@ -120,6 +122,7 @@ void ConsoleFinish() {
   if (!started) return;
   started = false;
   AwaitCtrlUp();
+  ResumeAppend();
   RestoreDeviceModes();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
