@@ -1,7 +1,8 @@
-"""UPDATER.COM beside MS-DOS 4.00's own APPEND, loaded from the batch as a sysop loads it (built
-from the same source as the kernel; msdos4/NOTICE.txt). APPEND must not send a search or an open
-of a script into one of its own directories, and is on again, as it was, after every end of the
-run."""
+"""UPDATER.COM beside MS-DOS 4.00's own APPEND and SHARE, loaded from the batch as a sysop loads
+them (both built from the same source as the kernel; msdos4/NOTICE.txt). APPEND must not send a
+search or an open of a script into one of its own directories, and is on again, as it was, after
+every end of the run; a script that another program holds open or locked under SHARE gives
+"Permission denied" (HOLDFILE holds it while it runs UPDATER)."""
 
 import os
 import re
@@ -102,6 +103,36 @@ class Append(unittest.TestCase):
                 self.assertEqual(drive.errorlevels(), {"run": level})
                 self.assertRegex(out, ending)
                 self.assertTrue(append_states(drive)[1] & 0x8000)
+
+
+@only_on("msdos4", "SHARE is MS-DOS 4.00's; the FreeDOS floppy has none")
+class Share(unittest.TestCase):
+    """RUNGAMES.BAT exists and the answer is y; HOLDFILE holds it while UPDATER runs. SHARE
+    refuses the program's open of it in every case, locked bytes too: the program opens in
+    compatibility mode, which SHARE refuses beside another program's open of the file."""
+
+    # id, how HOLDFILE holds the script.
+    HOLDS = [("deny-all", "deny"), ("deny-write", "write"), ("locked", "lock")]
+
+    def test_a_held_script_is_permission_denied(self):
+        for case_id, how in self.HOLDS:
+            with self.subTest(case_id):
+                drive = new_drive(self)
+                drive.install("HOLDFILE")
+                msdos4_program(drive, "SHARE.EXE")
+                drive.write("DOORS\\RUNGAMES.BAT", OLD)
+                drive.write("IN.TXT", b"y\r")
+                drive.run(["SET DROMIKA=C:\\DOORS\\", "SHARE", "VECTORS V.TXT",
+                           "HOLDFILE %s C:\\DOORS\\RUNGAMES.BAT UPDATER.COM < IN.TXT > O.TXT" % how,
+                           record_errorlevel("run"), "VECTORS V.TXT"])
+                self.assertEqual(drive.errorlevels(), {"run": 255})
+                self.assertRegex(drive.read("O.TXT").decode("ascii"),
+                                 "^%s\r\n\r\nC:\\\\DOORS\\\\RUNGAMES.BAT Exists!\r\n%sy\r\n\r\n"
+                                 "Permission denied in module UPDATER  at address %s\r\n$"
+                                 % (re.escape(ANNOUNCEMENT), re.escape(PROMPT), ADDRESS))
+                self.assertEqual(files_in(drive, "DOORS"), {"RUNGAMES.BAT": OLD})
+                before, after = drive.read("V.TXT").decode().splitlines()
+                self.assertEqual(before, after)
 
 
 if __name__ == "__main__":
