@@ -91,6 +91,21 @@ class AnswersOverTheLine(unittest.TestCase):
                          [ANNOUNCEMENT, "", ASKED, PROMPT + "*Break*", ""])
         self.assertEqual(files_in(drive, "DOORS"), {"RUNGAMES.BAT": OLD})
 
+    # After CTTY AUX, FreeDOS leaves the handles of AUX a plain device, so the program reads and
+    # writes the line; MS-DOS 4.00 marks them as the console (dos-engines.md). The bytes come in
+    # the announcement's pause, as above.
+    @only_on("freedos", "after CTTY AUX, MS-DOS 4.00's handles are the console, and the program "
+             "works on the local screen and keyboard")
+    def test_under_ctty_aux(self):
+        for case_id, sent, scripts in [("ctrl-c", b"y\x03n\r", {"RUNGAMES.BAT": OLD}),
+                                       ("ctrl-s", b"\x13n\r", replaced()),
+                                       ("plain", b"n\r", kept())]:
+            with self.subTest(case_id):
+                drive = line_drive(self)
+                self.run_line(drive, ["ECHO " + MARK, "CTTY AUX", "UPDATER", "CTTY CON"],
+                              [Step(sent, shows=MARK, ticks=36)])
+                self.assertEqual(files_in(drive, "DOORS"), scripts)
+
 
 if __name__ == "__main__":
     unittest.main()
