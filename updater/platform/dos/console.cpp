@@ -23,6 +23,8 @@ constexpr uint16_t IsDevice = 0x80;
 constexpr uint16_t ConsoleIn = 0x01;
 constexpr uint16_t ConsoleOut = 0x02;
 constexpr uint16_t NulDevice = 0x04;
+// The device's driver can write until it is busy: a printer.
+constexpr uint16_t OutputUntilBusy = 0x2000;
 
 // 0 when DOS refuses to say, which counts as a file. Redirection cannot change during the run,
 // so each handle is asked once.
@@ -169,16 +171,19 @@ int StdoutWrite(const char* bytes, size_t count) {
 
 // A device is read only once it says that it has a byte, and waited for here rather than
 // inside DOS, where a Ctrl-Break cannot end the wait: FreeDOS's AUX waits in its driver for the
-// line, and MS-DOS 4.00's hands out a 00h at each BIOS timeout of COM1. A 00h byte that the
-// device had ready is the end: DOSBox's NUL and printer devices, and FreeDOS's printer, hand
-// them out for ever where DOS's devices end, and no answer holds one. A file keeps every byte.
+// line, and MS-DOS 4.00's hands out a 00h at each BIOS timeout of COM1. A printer is read at once:
+// it never has a byte, and MS-DOS's says so for ever where its read ends the input at once. A
+// 00h byte from a device is the end: DOSBox's NUL and printer devices, and FreeDOS's printer,
+// hand them out for ever where DOS's devices end, and no answer holds one. A file keeps every
+// byte.
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.
   if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
   bool device = (StandardInfo(0) & IsDevice) != 0;
+  bool waits = device && (StandardInfo(0) & OutputUntilBusy) == 0;
   if (ended) return StdinEnded;
-  while (device && !InputReady()) {
+  while (waits && !InputReady()) {
     if (TakeBreak()) return StdinBreak;
     IdleOnce();
   }
