@@ -13,7 +13,10 @@ CtrlBreakStub:
 	movb $1, %cs:ctrl_break_seen
 	iret
 
-/* DOS calls 24h with the error code in DI's low byte and takes the answer from AL. */
+/* DOS calls 24h with the error code in DI's low byte and takes the answer from AL. DOS 3.10 and
+   later (those whose answer is "fail") hand the codes past general failure (0Ch), a sharing or a
+   lock violation among them, to the handler as general failure; DOS's extended error, which a
+   handler may ask for (int 21h AH=59h), then holds the real one. */
 	.section .text.CriticalErrorStub, "ax"
 	.globl CriticalErrorStub
 CriticalErrorStub:
@@ -21,7 +24,31 @@ CriticalErrorStub:
 	andw $0x00ff, %di
 	orw $0x0100, %di
 	movw %di, %cs:critical_error
-	popw %di
+	cmpw $0x010c, %di
+	jne 1f
+	cmpb $3, %cs:critical_answer
+	jne 1f
+	pushw %ax
+	pushw %bx
+	pushw %cx
+	pushw %dx
+	pushw %si
+	pushw %bp
+	pushw %ds
+	pushw %es
+	movb $0x59, %ah
+	xorw %bx, %bx
+	int $0x21
+	movw %ax, %cs:critical_extended
+	popw %es
+	popw %ds
+	popw %bp
+	popw %si
+	popw %dx
+	popw %cx
+	popw %bx
+	popw %ax
+1:	popw %di
 	movb %cs:critical_answer, %al
 	iret
 
@@ -41,12 +68,15 @@ DivideErrorStub:
 	calll DivideErrorExit
 
 	.section .bss.stubs, "aw", @nobits
-	.globl ctrl_break_seen, critical_error
+	.globl ctrl_break_seen, critical_error, critical_extended
 ctrl_break_seen:
 	.skip 1
 	.balign 2
 /* 100h + the error code once a critical error came; zero before. */
 critical_error:
+	.skip 2
+/* DOS's extended error at a general failure, where the stub asked for it; zero otherwise. */
+critical_extended:
 	.skip 2
 
 	.section .data.stubs, "aw"

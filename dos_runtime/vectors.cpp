@@ -12,6 +12,7 @@ extern const char CtrlBreakStub[];
 extern const char CriticalErrorStub[];
 extern volatile uint8_t ctrl_break_seen;
 extern volatile uint16_t critical_error;
+extern volatile uint16_t critical_extended;
 extern uint8_t critical_answer;
 }
 
@@ -67,10 +68,18 @@ void RestoreBreakVectors() {
 bool TakeCtrlBreakLatch() { return Exchange(ctrl_break_seen) != 0; }
 
 int TakeCriticalError() {
-  // The stub stores a whole word; clear it with interrupts held off.
+  // The stub stores whole words; clear them with interrupts held off.
   asm volatile("cli" ::: "memory");
-  uint16_t value = critical_error;
-  critical_error = 0;
+  uint16_t value = critical_error, extended = critical_extended;
+  critical_error = critical_extended = 0;
   asm volatile("sti" ::: "memory");
-  return value == 0 ? -1 : (value & 0xFF);
+  if (value == 0) return -1;
+  // A general failure that stood for a sharing or a lock violation: that code, numbered as the
+  // extended errors are, 19 below them; MS-DOS 4.00 with SHARE gives them so. No other code is
+  // taken from there.
+  constexpr int GeneralFailure = 0x0C, SharingViolation = 32, LockViolation = 33, Offset = 19;
+  int code = value & 0xFF;
+  if (code == GeneralFailure && (extended == SharingViolation || extended == LockViolation))
+    code = extended - Offset;
+  return code;
 }

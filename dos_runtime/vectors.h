@@ -17,6 +17,7 @@ void RestoreBreakVectors();
 // The 1Bh stub's latch: true once after a Ctrl-Break, then cleared.
 bool TakeCtrlBreakLatch();
 // The error code (DI's low byte, 0-0Fh) of the last critical error the 24h stub answered, or -1
-// when none came since the last call. The stub answers "fail" (on DOS before 3.10, which has no
-// "fail", "ignore").
+// when none came since the last call; for a general failure that DOS gave for a code past it (a
+// sharing violation, 0Dh, or a lock violation, 0Eh), that code. The stub answers "fail" (on DOS
+// before 3.10, which has no "fail", "ignore").
 int TakeCriticalError();

@@ -99,4 +99,21 @@ TEST(EnvironmentValue, LessRoomThanTheNameStillFindsTheEntry) {
   }
 }
 
+// A space too small to hold even the name cannot tell the entry from another: it ends the run as
+// the space running out does, rather than as a missing variable (which ends with exit code 0).
+TEST(EnvironmentValue, ASpaceTooSmallForTheNameEndsTheRun) {
+  char other[] = "OTHER=1", fits[] = "DROMIKA=C:\\DOORS\\";
+  char* entries[] = {other, fits, nullptr};
+  char bytes[8];
+  for (size_t size = 0; size <= 8; ++size) {
+    int code = InChild([&] {
+      environ = entries;
+      TextSpace space{bytes, size, 0};
+      EnvironmentValue(space, "DROMIKA");
+      return 0;
+    });
+    EXPECT_EQ(code, 255) << size << " bytes";
+  }
+}
+
 }  // namespace

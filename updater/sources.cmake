@@ -32,6 +32,8 @@ set(UPDATER_POSIX_SOURCES
 )
 set(UPDATER_DOS_SOURCES
   platform/dos/console.cpp
+  platform/dos/append.cpp
+  platform/dos/device_modes.cpp
   platform/dos/screen.cpp
   platform/dos/keyboard.cpp
   platform/dos/files.cpp

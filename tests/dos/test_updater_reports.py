@@ -348,6 +348,35 @@ class BreakFromTheKeyboard(unittest.TestCase):
     def test_ctrl_break_in_the_pause(self):
         self.run_with_key("ctrl-pause", in_the_pause=True)
 
+    # Answers from a file never wait, so a Ctrl-Break in the pause must be in hand by the first
+    # question: qemu's Ctrl goes down first and ends the pause, its Break follows 100 ms later.
+    # Each case: the scripts there, the rows below the announcement's, all eight written.
+    FROM_A_FILE = [
+        ("two-asked", ("RUNGAMES.BAT", "EXTR1.BAT"),
+         ["", "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "*Break*", ""], False),
+        ("none-asked", (), ["", ""], True),
+    ]
+
+    def test_ctrl_break_in_the_pause_with_answers_from_a_file(self):
+        for case_id, existing, rows, rewritten in self.FROM_A_FILE:
+            with self.subTest(case_id):
+                drive = new_drive(self)
+                drive.mkdir("DOORS")
+                for name in existing:
+                    drive.write("DOORS\\" + name, OLD)
+                drive.write("IN.TXT", b"y\ry\r")
+                drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", "UPDATER < IN.TXT",
+                           record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"],
+                          steps=[Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=8)])
+                self.assertEqual(drive.errorlevels(), {"run": 0})
+                self.assertEqual(drive.screen("S.BIN").rows()[:len(rows) + 1],
+                                 [ANNOUNCEMENT] + rows)
+                self.assertEqual(files_in(drive, "DOORS"),
+                                 script_bytes(b"C:\\DOORS\\") if rewritten
+                                 else {name: OLD for name in existing})
+                before, after = drive.read("V.TXT").decode().splitlines()
+                self.assertEqual(before, after)
+
 
 class BreakStaysInTheProgram(unittest.TestCase):
     """A Ctrl-Break that UPDATER.COM dealt with goes no further: the BIOS's break flag and its

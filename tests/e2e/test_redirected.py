@@ -2,6 +2,7 @@
 
 import os
 import select
+import signal
 import subprocess
 import time
 import unittest
@@ -69,6 +70,42 @@ class Transcripts(h.Case):
         self.assertEqual(out, lines(ANNOUNCEMENT, "", "RUNGAMES.BAT Exists!", PROMPT + "N"))
         self.assert_kept(self.root / "RUNGAMES.BAT", self.rungames)
         self.assert_scripts(self.root, h.golden("empty"), SCRIPT_NAMES[1:])
+
+    def run_broken_in_the_pause(self, answers):
+        """A run with answers from a file and a SIGINT (Ctrl-Break) once the announcement is
+        out, in the pause; its exit code and output."""
+        with open(self.root / "answers.txt", "wb") as f:
+            f.write(answers)
+        with open(self.root / "answers.txt", "rb") as answers_file:
+            proc = subprocess.Popen(h.updater_command(), cwd=self.root, env=self.env(),
+                                    stdin=answers_file, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        out = b""
+        while ANNOUNCEMENT.encode() + b"\r\n" not in out:
+            ready = select.select([proc.stdout], [], [], 10)[0]
+            self.assertTrue(ready, f"no announcement: {out!r}")
+            out += os.read(proc.stdout.fileno(), 4096)
+        proc.send_signal(signal.SIGINT)
+        out += proc.stdout.read()
+        proc.stdout.close()
+        return proc.wait(10), out
+
+    def test_ctrl_break_in_the_pause_breaks_at_the_first_question(self):
+        # The answers in the file never wait: the break is taken before the first is read.
+        self.example_files()
+        code, out = self.run_broken_in_the_pause(b"y\ry\r")
+        self.assertEqual(code, 0)
+        self.assertEqual(out, lines(ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!")
+                         + (PROMPT + "*Break*").encode())
+        self.assert_kept(self.doors / "RUNGAMES.BAT", self.rungames)
+        self.assertEqual(self.listing(self.doors), ["EXTRH.BAT", "RUNGAMES.BAT"])
+
+    def test_ctrl_break_in_the_pause_without_a_question_lets_the_run_end(self):
+        code, out = self.run_broken_in_the_pause(b"y\ry\r")
+        self.assertEqual(code, 0)
+        self.assertEqual(out, lines(ANNOUNCEMENT))
+        self.assert_scripts(self.doors, h.golden("doors"))
 
 
 class InputBytes(h.Case):

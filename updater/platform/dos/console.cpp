@@ -5,6 +5,8 @@
 #include "vectors.h"
 #include "platform/error_numbers.h"
 #include "platform/console.h"
+#include "append.h"
+#include "device_modes.h"
 #include "dos_call.h"
 #include "dos_errors.h"
 #include "keyboard.h"
@@ -21,6 +23,8 @@ constexpr uint16_t IsDevice = 0x80;
 constexpr uint16_t ConsoleIn = 0x01;
 constexpr uint16_t ConsoleOut = 0x02;
 constexpr uint16_t NulDevice = 0x04;
+// The device's driver can write until it is busy: a printer.
+constexpr uint16_t OutputUntilBusy = 0x2000;
 
 // 0 when DOS refuses to say, which counts as a file. Redirection cannot change during the run,
 // so each handle is asked once.
@@ -110,6 +114,8 @@ void ConsoleStart() {
   regs.edx = 0;
   CallInterrupt(0x21, regs);
   TakeOverBreakVectors();
+  TakeRawDevices();
+  SuspendAppend();
   ScreenStart();
   started = true;
 }
@@ -119,6 +125,8 @@ void ConsoleFinish() {
   started = false;
   ScreenShowCursor(true);
   AwaitCtrlUp();
+  ResumeAppend();
+  RestoreDeviceModes();
   RestoreBreakVectors();
   // Before BREAK may be on again: DOS checks the BIOS's break flag at its next call then, and a
   // break that the program has dealt with would stop the batch that runs it.
@@ -162,23 +170,26 @@ int StdoutWrite(const char* bytes, size_t count) {
   return 0;
 }
 
-// From a device, a 00h byte says one of two things. One that the device said it had ready is
-// DOSBox's NUL and printer devices, or FreeDOS's printer, which hand out 00h for ever where
-// DOS's devices end: no answer holds one, so that is the end. One that came after the device
-// said it had nothing is the end of a wait in the driver (MS-DOS's AUX gives one at each BIOS
-// timeout), and a sysop answering over a serial line is waited for.
+// A device is read only once it says that it has a byte, and waited for here rather than
+// inside DOS, where a Ctrl-Break cannot end the wait: FreeDOS's AUX waits in its driver for the
+// line, and MS-DOS 4.00's hands out a 00h at each BIOS timeout of COM1. A printer is read at once:
+// it never has a byte, and MS-DOS's says so for ever where its read ends the input at once. A
+// 00h byte from a device is the end: DOSBox's NUL and printer devices, and FreeDOS's printer,
+// hand them out for ever where DOS's devices end, and no answer holds one. A file keeps every
+// byte.
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.
   if (IsDeviceWith(StandardInfo(0), NulDevice)) ended = true;
   bool device = (StandardInfo(0) & IsDevice) != 0;
-  while (!ended) {
-    bool ready = !device || InputReady();
-    int byte = ReadOneByte();
-    if (byte < 0 || (byte == 0 && device && ready)) break;
-    if (byte != 0 || !device) return byte;
+  bool waits = device && (StandardInfo(0) & OutputUntilBusy) == 0;
+  if (ended) return StdinEnded;
+  while (waits && !InputReady()) {
     if (TakeBreak()) return StdinBreak;
+    IdleOnce();
   }
+  int byte = ReadOneByte();
+  if (byte > 0 || (byte == 0 && !device)) return byte;
   ended = true;
   return StdinEnded;
 }

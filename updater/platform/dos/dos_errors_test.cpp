@@ -58,6 +58,8 @@ enum CriticalError {
   CriticalWriteFault = 0x0A,
   CriticalReadFault = 0x0B,
   CriticalGeneralFailure = 0x0C,
+  CriticalSharingViolation = 0x0D,
+  CriticalLockViolation = 0x0E,
 };
 
 struct Case {
@@ -159,6 +161,20 @@ TEST(DosErrors, CriticalErrorsCountAsTheirExtendedCodes) {
     for (FileStep step : {StepFind, StepOpen, StepCreate, StepWrite, StepClose})
       EXPECT_EQ(FileErrorNumber(CriticalErrorBase + c.critical, step), c.number)
           << c.critical << " at step " << step;
+  }
+}
+
+// DOS gives the handler a general failure for these and keeps their code in its extended error,
+// which the stub asks for: another program holds the script open deny-all or deny-write, or has
+// locked its bytes (test_updater_append_share Share, on MS-DOS 4.00's SHARE). Only a file that
+// is opened, written or closed meets them.
+TEST(DosErrors, SharingAndLockViolationsThroughTheHandlerArePermissionDenied) {
+  for (CriticalError critical : {CriticalSharingViolation, CriticalLockViolation}) {
+    EXPECT_EQ(CriticalErrorBase + critical,
+              critical == CriticalSharingViolation ? SharingViolation : LockViolation);
+    for (FileStep step : {StepOpen, StepCreate, StepWrite, StepClose})
+      EXPECT_EQ(FileErrorNumber(CriticalErrorBase + critical, step), ErrorPermissionDenied)
+          << critical << " at step " << step;
   }
 }
 

@@ -181,11 +181,18 @@ void Pause(unsigned seconds) {
   uint16_t last = ClockTick();
   while (passed < ticks) {
     if (PeekWord(BiosData, BufferTail) != tail) return;
-    if (ShiftKeyWentDown(shift, held)) return;
+    if (ShiftKeyWentDown(shift, held)) {
+      // A Ctrl that goes down may be a Ctrl-Break's, whose Break follows while Ctrl is held: it
+      // is the first question's even when that question's answer is in a file and never waits.
+      AwaitCtrlUp();
+      return;
+    }
     passed += TicksSince(last);
     GiveUpTimeSlice();
   }
 }
+
+void IdleOnce() { GiveUpTimeSlice(); }
 
 bool KeyWaiting() { return (KeyboardCall(KeyFunction(0x01)).flags & ZeroFlag) == 0; }
 

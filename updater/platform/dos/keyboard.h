@@ -13,3 +13,6 @@ void AwaitCtrlUp();
 // program: the BIOS's break flag and the Ctrl-Break and Ctrl-C keys in the buffer; other keys
 // stay.
 void ForgetCtrlBreak();
+
+// One pass of a wait: the rest of the time slice given back to the host or to DOS's idle call.
+void IdleOnce();
