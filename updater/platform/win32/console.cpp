@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "console_internal.h"
+#include "file_errors.h"
 
 namespace {
 
@@ -100,6 +101,18 @@ void TakeScreen() {
   ScreenStart();
 }
 
+// Set once standard output, a device, has refused a write.
+bool device_failed;
+
+// The error of a write that failed on `output`, or 0 where losing it is no failure. A device that
+// stored nothing without a word is at fault.
+int LostWriteError(HANDLE output) {
+  DWORD error = GetLastError();
+  if (device_failed || GetFileType(output) != FILE_TYPE_CHAR) return 0;
+  device_failed = true;
+  return Win32FileError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error, StepWrite);
+}
+
 }  // namespace
 
 void ConsoleStart() {
@@ -146,13 +159,16 @@ bool StdoutIsConsole() {
   return answer == 1;
 }
 
+// As on DOS: output lost to a file or a pipe (a full disk, a reader gone) is no failure, but a
+// device that refuses it (a port, a printer) ends the run with its error, and the report then goes
+// to standard error, the console.
 int StdoutWrite(const char* bytes, size_t count) {
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE output = GetStdHandle(device_failed ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   while (count > 0) {
     DWORD written = 0;
     if (WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
         written == 0)
-      return 0;
+      return LostWriteError(output);
     bytes += written;
     count -= written;
   }
