@@ -40,7 +40,7 @@ XP_IMPORTS = {
         GetCommandLineW GetConsoleCP GetConsoleCursorInfo GetConsoleMode GetConsoleOutputCP
         GetConsoleScreenBufferInfo GetCurrentDirectoryW GetEnvironmentStringsW GetFileAttributesA
         GetFileType GetFullPathNameW GetLastError GetLogicalDrives GetModuleHandleA GetOEMCP
-        GetProcAddress GetShortPathNameW GetStartupInfoA GetStdHandle GetTickCount
+        GetProcAddress GetShortPathNameW GetStartupInfoA GetStdHandle GetTickCount PeekNamedPipe
         InitializeCriticalSection LeaveCriticalSection LoadLibraryA PeekConsoleInputA
         ReadConsoleInputA ReadFile ScrollConsoleScreenBufferA SetConsoleCP SetConsoleCtrlHandler
         SetConsoleCursorInfo SetConsoleCursorPosition SetConsoleMode SetConsoleOutputCP

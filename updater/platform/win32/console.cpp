@@ -56,8 +56,10 @@ void TypeCtrlC() {
 // process: the console is given back first, once the main thread is out of its screen
 // operation, and the lock stays taken, so that the main thread writes nothing more over what was
 // given back before the next handler ends the process.
+// Ctrl-C with input redirected comes from a keyboard that is not the program's, and breaks as
+// Ctrl-Break does (as SIGINT does on the Linux host).
 BOOL WINAPI ControlHandler(DWORD event) {
-  if (event == CTRL_BREAK_EVENT) {
+  if (event == CTRL_BREAK_EVENT || (event == CTRL_C_EVENT && !StdinIsConsole())) {
     if (keeping_breaks) {
       InterlockedExchange(&break_pending, 1);
       SetEvent(break_event);
@@ -111,6 +113,20 @@ int LostWriteError(HANDLE output) {
   if (device_failed || GetFileType(output) != FILE_TYPE_CHAR) return 0;
   device_failed = true;
   return Win32FileError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error, StepWrite);
+}
+
+// A pipe is waited for here rather than in ReadFile, which no Ctrl-Break cuts short
+// (CancelSynchronousIo came with Vista): true once it has a byte or has ended, which ReadFile then
+// reports; false for a Ctrl-Break latched first.
+bool PipeReady(HANDLE input) {
+  constexpr DWORD PollMs = 10;
+  for (;;) {
+    if (break_pending) return false;
+    DWORD available = 0;
+    if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) == 0 || available > 0)
+      return true;
+    WaitForSingleObject(break_event, PollMs);
+  }
 }
 
 }  // namespace
@@ -176,13 +192,17 @@ int StdoutWrite(const char* bytes, size_t count) {
 }
 
 // No answer holds a 00h byte: a character device that gives one (a serial port, say) has
-// nothing to send and has ended. NUL ends at once by itself.
+// nothing to send and has ended. NUL ends at once by itself. Whoever answers through a pipe sees
+// the question before the read waits for the answer.
 int ReadStdinByte() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (StdoutIsConsole()) ScreenFlush();
+  if (GetFileType(input) == FILE_TYPE_PIPE && !PipeReady(input))
+    return TakeBreak() ? StdinBreak : StdinEnded;
   unsigned char byte;
   DWORD got = 0;
-  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return -1;
-  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? -1 : byte;
+  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return StdinEnded;
+  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? StdinEnded : byte;
 }
 
 void LockConsole() { EnterCriticalSection(&console_lock); }
