@@ -102,7 +102,7 @@ int FormQualifiedPath(char drive, Text current_dir, Text rest, char* out, size_t
   Put(f, drive);
   Put(f, ':');
   Put(f, '\\');
-  if (NamesShareOrDevice(rest)) f.error = ErrorBadFileName;
+  if (f.error == 0 && NamesShareOrDevice(rest)) f.error = ErrorBadFileName;
   if (rest.length == 0 || !IsSeparator(rest.data[0])) PutComponents(f, current_dir);
   PutComponents(f, rest);
   if (f.error == 0 && f.length > QualifiedPathMax) f.error = ErrorBadFileName;
