@@ -55,9 +55,9 @@ void TypeCtrlC() {
 // Runs on a thread of its own. Closing the window, logging off and shutting down end the
 // process: the console is given back first, once the main thread is out of its screen
 // operation, and the lock stays taken, so that the main thread writes nothing more over what was
-// given back before the next handler ends the process.
-// Ctrl-C with input redirected comes from a keyboard that is not the program's, and breaks as
-// Ctrl-Break does (as SIGINT does on the Linux host).
+// given back before the next handler ends the process. With input redirected, Ctrl-C comes from
+// a keyboard that is not the program's and breaks as Ctrl-Break does (as SIGINT does on the Linux
+// host).
 BOOL WINAPI ControlHandler(DWORD event) {
   if (event == CTRL_BREAK_EVENT || (event == CTRL_C_EVENT && !StdinIsConsole())) {
     if (keeping_breaks) {
@@ -196,7 +196,7 @@ int StdoutWrite(const char* bytes, size_t count) {
 // the question before the read waits for the answer.
 int ReadStdinByte() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (StdoutIsConsole()) ScreenFlush();
+  ScreenFlush();
   if (GetFileType(input) == FILE_TYPE_PIPE && !PipeReady(input))
     return TakeBreak() ? StdinBreak : StdinEnded;
   unsigned char byte;
