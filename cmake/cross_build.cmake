@@ -1,6 +1,6 @@
 # A platform's programs as a CMake project of their own in `folder` (with its toolchain.cmake),
 # built with this one so that they follow every `cmake --build`. They land in build/<output>/,
-# which `output_var` names for the rest of the build.
+# which `output_var` names for the rest of the build; further arguments go to its configuration.
 include(ExternalProject)
 function(add_cross_build name folder output output_var)
   set(output ${CMAKE_BINARY_DIR}/${output})
@@ -10,6 +10,7 @@ function(add_cross_build name folder output output_var)
     CMAKE_ARGS
       -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/${folder}/toolchain.cmake
       -D${output_var}=${output}
+      ${ARGN}
     INSTALL_COMMAND ""
     # The sources live outside the sub-project's sight of changes: let its own make decide.
     BUILD_ALWAYS TRUE)

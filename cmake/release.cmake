@@ -14,8 +14,8 @@ if(TARGET dos_programs)
   list(APPEND SHARED_FILES ${DOS_OUTPUT_DIR}/UPDATER.COM ${DOS_OUTPUT_DIR}/QUITNO.COM
     ${CMAKE_BINARY_DIR}/dist/DOORINST.ZIP)
 endif()
-if(TARGET windows_programs)
-  list(APPEND SHARED_FILES ${WIN_OUTPUT_DIR}/UPDATER.EXE ${WIN_OUTPUT_DIR}/QUITNO.EXE
+if(TARGET windows32_programs)
+  list(APPEND SHARED_FILES ${WIN32_OUTPUT_DIR}/UPDATER.EXE ${WIN32_OUTPUT_DIR}/QUITNO.EXE
     ${CMAKE_BINARY_DIR}/dist/DOORWIN.ZIP)
 endif()
 if(SHARED_FILES)
@@ -70,8 +70,8 @@ function(add_dist_archive target archive programs_target programs_dir suffix tex
   add_dependencies(${target} ${programs_target})
 endfunction()
 
-# build/dist/DOORWIN.ZIP: the two Windows programs and their two texts, after every Windows build.
-if(TARGET windows_programs)
+# build/dist/DOORWIN.ZIP: the two 32-bit Windows programs and their two texts.
+if(TARGET windows32_programs)
   include(${CMAKE_SOURCE_DIR}/dist/win/archive.cmake)
 endif()
 

@@ -30,6 +30,29 @@ README_REFUSES = {"COM": (), "EXE": ("NTVDM", "vDos")}
 README_ONE_QUITNO = {
     "COM": ("Keep only QUITNO.COM", "QUITNO.EXE", "This program cannot be run in DOS mode."),
     "EXE": ("Keep only QUITNO.EXE", "QUITNO.COM", "PATHEXT", "64-bit Windows", "9009")}
+# Every function that the Windows programs may import: each one is in Windows XP's KERNEL32.dll or
+# msvcrt.dll. A program that needs another one must first be shown to start on XP.
+XP_IMPORTS = {
+    "KERNEL32.dll": set("""
+        CloseHandle CreateEventA CreateFileA DeleteCriticalSection EnterCriticalSection ExitProcess
+        FillConsoleOutputAttribute FillConsoleOutputCharacterA FindClose FindFirstFileA
+        FindNextFileA FlushConsoleInputBuffer FreeEnvironmentStringsW FreeLibrary GetCommandLineA
+        GetCommandLineW GetConsoleCP GetConsoleCursorInfo GetConsoleMode GetConsoleOutputCP
+        GetConsoleScreenBufferInfo GetCurrentDirectoryW GetEnvironmentStringsW GetFileAttributesA
+        GetFileType GetFullPathNameW GetLastError GetLogicalDrives GetModuleHandleA GetOEMCP
+        GetProcAddress GetShortPathNameW GetStartupInfoA GetStdHandle GetTickCount PeekNamedPipe
+        InitializeCriticalSection LeaveCriticalSection LoadLibraryA PeekConsoleInputA
+        ReadConsoleInputA ReadFile ScrollConsoleScreenBufferA SetConsoleCP SetConsoleCtrlHandler
+        SetConsoleCursorInfo SetConsoleCursorPosition SetConsoleMode SetConsoleOutputCP
+        SetConsoleTextAttribute SetEndOfFile SetErrorMode SetEvent SetFileApisToOEM
+        SetUnhandledExceptionFilter Sleep TlsGetValue VirtualProtect VirtualQuery
+        WaitForMultipleObjects WaitForSingleObject WideCharToMultiByte WriteConsoleA
+        WriteConsoleInputA WriteConsoleOutputCharacterA WriteFile""".split()),
+    "msvcrt.dll": set("""
+        __getmainargs __initenv __p__acmdln __p__commode __p__fmode __set_app_type
+        __setusermatherr _amsg_exit _cexit _initterm _iob _onexit abort calloc exit fprintf free
+        fwrite malloc memcpy signal strlen strncmp vfprintf""".split()),
+}
 # A cross build's package: its architecture, and what runs its programs here (qemu-user).
 ARCHITECTURE = os.environ.get("DEB_ARCHITECTURE", "amd64")
 EMULATOR = shlex.split(os.environ.get("EMULATOR", ""))
@@ -46,6 +69,24 @@ def text_lines(name, data):
         if b"\r" in line or b"\n" in line:
             raise AssertionError(f"{name} line {number}: a CR or LF that is not CR LF")
     return lines
+
+
+def pe_headers(program_bytes):
+    """What objdump -p shows of a Windows program."""
+    with tempfile.NamedTemporaryFile(suffix=".EXE") as program:
+        program.write(program_bytes)
+        program.flush()
+        return subprocess.run([os.environ["OBJDUMP"], "-p", program.name], check=True,
+                              stdout=subprocess.PIPE, text=True).stdout
+
+
+def pe_imports(headers):
+    """{DLL: the names of the functions imported from it} from objdump -p's import tables."""
+    imports = {}
+    for table in headers.split("\tDLL Name: ")[1:]:
+        dll, rows = table.split("\n", 1)
+        imports[dll] = set(re.findall(r"^\t[0-9a-f]+\t\s+\d+\s+(\S+)$", rows, re.M))
+    return imports
 
 
 class ArchiveTest(unittest.TestCase):
@@ -109,16 +150,28 @@ class ArchiveTest(unittest.TestCase):
 
 
     @unittest.skipUnless(SUFFIX == "EXE", "Windows programs only")
-    def test_windows_programs_are_console_programs_needing_only_system_dlls(self):
+    def test_windows_programs_are_32_bit_console_programs_that_xp_starts(self):
         for name in PROGRAMS:
-            with tempfile.NamedTemporaryFile(suffix=".EXE") as program:
-                program.write(self.archive.read(name))
-                program.flush()
-                headers = subprocess.run([os.environ["OBJDUMP"], "-p", program.name], check=True,
-                                         stdout=subprocess.PIPE, text=True).stdout
-            self.assertRegex(headers, r"Subsystem\s+00000003\s+\(Windows CUI\)", name)
-            dlls = sorted(re.findall(r"DLL Name: (\S+)", headers))
-            self.assertEqual(dlls, ["KERNEL32.dll", "msvcrt.dll"], name)
+            headers = pe_headers(self.archive.read(name))
+            with self.subTest(name):
+                field = lambda pattern: re.search(pattern, headers)[1]  # noqa: E731
+                self.assertEqual(field(r"file format (\S+)"), "pei-i386")
+                self.assertEqual(field(r"\nMagic\s+(\S+\s+\S+)"), "010b\t(PE32)")
+                self.assertEqual(field(r"\nSubsystem\s+(\S+\s+.+)"), "00000003\t(Windows CUI)")
+                # XP's loader refuses a program that asks for a later Windows.
+                version = tuple(int(re.search(rf"{part}SubsystemVersion\s+(\d+)", headers)[1])
+                                for part in ("Major", "Minor"))
+                self.assertLessEqual(version, (5, 1))
+
+    @unittest.skipUnless(SUFFIX == "EXE", "Windows programs only")
+    def test_windows_programs_import_only_what_windows_xp_has(self):
+        for name in PROGRAMS:
+            imports = pe_imports(pe_headers(self.archive.read(name)))
+            with self.subTest(name):
+                self.assertEqual(sorted(imports), ["KERNEL32.dll", "msvcrt.dll"])
+                self.assertIn("ExitProcess", imports["KERNEL32.dll"])
+                for dll, functions in imports.items():
+                    self.assertEqual(functions - XP_IMPORTS[dll], set(), dll)
 
 
 class TextCheckTest(unittest.TestCase):

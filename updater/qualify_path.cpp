@@ -82,6 +82,12 @@ void PutComponents(PathForm& f, Text path) {
   }
 }
 
+// Two separators first ("\\SERVER\SHARE\", "\\.\", also after a drive) name a network share or a
+// device, as DOS reads them: never a folder of this drive. Further on, a run of separators is one.
+bool NamesShareOrDevice(Text rest) {
+  return rest.length >= 2 && IsSeparator(rest.data[0]) && IsSeparator(rest.data[1]);
+}
+
 }  // namespace
 
 DriveChoice ChooseDrive(Text path, char current_drive) {
@@ -96,6 +102,7 @@ int FormQualifiedPath(char drive, Text current_dir, Text rest, char* out, size_t
   Put(f, drive);
   Put(f, ':');
   Put(f, '\\');
+  if (f.error == 0 && NamesShareOrDevice(rest)) f.error = ErrorBadFileName;
   if (rest.length == 0 || !IsSeparator(rest.data[0])) PutComponents(f, current_dir);
   PutComponents(f, rest);
   if (f.error == 0 && f.length > QualifiedPathMax) f.error = ErrorBadFileName;

@@ -53,6 +53,21 @@ const PathCase kPaths[] = {
     {"C:\\DO*RS\\EXTR1.BAT", "C:\\DO*RS\\EXTR1.BAT"},
     {" C:\\DOORS\\EXTR1.BAT", "Bad file name"},  // the colon is no longer the drive's
     {" DOORS\\EXTR1.BAT", "C:\\BBS\\ DOORS\\EXTR1.BAT"},
+    // Two separators first name a network share or a device, never this drive's root, even
+    // after a drive; later on a run of separators is one.
+    {"\\\\SERVER\\SHARE\\RUNGAMES.BAT", "Bad file name"},
+    {"//SERVER/SHARE/RUNGAMES.BAT", "Bad file name"},
+    {"\\/SERVER\\SHARE\\RUNGAMES.BAT", "Bad file name"},
+    {"\\\\.\\RUNGAMES.BAT", "Bad file name"},
+    {"\\\\?\\C:\\DOORS\\RUNGAMES.BAT", "Bad file name"},
+    {"\\\\RUNGAMES.BAT", "Bad file name"},
+    {"C:\\\\DOORS\\RUNGAMES.BAT", "Bad file name"},
+    {"D:\\\\RUNGAMES.BAT", "Bad file name"},
+    {"C:\\DOORS\\\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT"},
+    {"C:\\DOORS//\\NEW\\EXTR1.BAT", "C:\\DOORS\\NEW\\EXTR1.BAT"},
+    {"DOORS\\\\RUNGAMES.BAT", "C:\\BBS\\DOORS\\RUNGAMES.BAT"},
+    {"C:DOORS\\\\EXTRX.BAT", "C:\\BBS\\DOORS\\EXTRX.BAT"},
+    {"\\DOORS\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT"},
     // Refused characters.
     {"C:\\DO\"RS\\EXTR1.BAT", "Bad file name"},
     {"C:\\DO+RS\\EXTR1.BAT", "Bad file name"},

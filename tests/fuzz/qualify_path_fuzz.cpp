@@ -40,6 +40,8 @@ bool FormName(const std::string& component, std::string* name) {
 }
 
 Qualified Model(char drive, const std::string& current_dir, const std::string& rest) {
+  // Two separators first name a network share or a device, no folder of the drive.
+  if (rest.size() >= 2 && IsSeparator(rest[0]) && IsSeparator(rest[1])) return Qualified{false, ""};
   std::string whole = !rest.empty() && IsSeparator(rest[0]) ? rest : current_dir + "\\" + rest;
   for (char& c : whole)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

@@ -131,6 +131,23 @@ class CtrlC(wine.Case):
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
 
+class CtrlCWithAnswersFromAPipe(wine.Case):
+    def test_question_shows_and_ctrl_c_ends_the_wait_for_a_silent_pipe(self):
+        # As from a program that pipes the answers in and sends none yet: the question is on the
+        # screen before the wait, and a Ctrl-C typed at the console breaks off the run as at the
+        # keyboard. No key prompt follows, since input is not the console.
+        self.old_file(self.doors / "RUNGAMES.BAT")
+        term = self.terminal(command=[wine.WINE, str(wine.program("CONPROBE")), "SILENT",
+                                      wine.win_path(wine.program("UPDATER"))])
+        self.announced(term)
+        self.wait_prompt(term, 1)
+        term.send("\x03")
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        # The console's input is left in its own line mode, whose echo shows the ^C.
+        self.assertEqual(term.rows()[3:5], [PROMPT + "^C*Break*", ""], term.dump())
+        self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
+
+
 class CtrlCWhileTheScreenIsWritten(wine.Case):
     """The control handler's thread takes its turn at the console while the main thread echoes
     a burst of keys: neither waits for ever for the other, and the run breaks off."""

@@ -1,5 +1,5 @@
 """QUITNO.EXE under Wine: the cut of a long command line, IF ERRORLEVEL in cmd, its own name
-quoted, the exit code seen by the Linux shell."""
+quoted, characters that the OEM code page lacks, the exit code seen by the Linux shell."""
 
 import shutil
 import unittest
@@ -88,6 +88,25 @@ class QuitnoTable(wine.Case):
             with self.subTest(case_id, program=program):
                 out = self.run_batch(lines)
                 self.assertEqual(out.decode("latin-1").splitlines(), expected)
+
+    def test_characters_outside_the_oem_code_page_are_no_digits_blanks_or_quotes(self):
+        # Wine forms the command line from these arguments as Unicode; the ANSI one would hold
+        # their look-alikes. Code page 437 has neither the full-width forms nor U+3000.
+        # (id, the arguments, exit code, standard output)
+        cases = [
+            ("full-width digits", ["\uff16\uff12"], 0, b""),
+            ("a full-width digit before a digit", ["\uff162"], 0, b""),
+            ("a full-width minus", ["\uff0d5"], 0, b""),
+            ("an ideographic space", ["6\u30002"], 6, b""),
+            ("full-width quotes", ["\uff026", "2\uff02"], 0, MESSAGE),
+            ("a letter that the code page has", ["6\u00e9"], 6, b""),
+            ("a character beyond the BMP", ["\U0001d7d86"], 0, b""),
+        ]
+        env = self.env(False, LANG="C.UTF-8")
+        for case_id, arguments, code, output in cases:
+            with self.subTest(case_id, arguments=arguments):
+                self.assertEqual(wine.wine(str(wine.program("QUITNO")), *arguments,
+                                           cwd=self.root, env=env), (code, output))
 
     def test_exit_code_reaches_the_linux_shell(self):
         for argument, code in (("62", 62), ("-1", 255), ("1", 1)):

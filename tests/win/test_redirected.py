@@ -1,4 +1,5 @@
-"""UPDATER.EXE with one of its streams redirected by cmd: the other stays the console."""
+"""UPDATER.EXE with its streams redirected by cmd: one of them while the other stays the console,
+output to a device that refuses it."""
 
 import shutil
 import unittest
@@ -38,6 +39,22 @@ class OneStreamRedirected(wine.Case):
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
         self.assertEqual((self.doors / "EXTRH.BAT").read_bytes(),
                          h.expected_scripts(self.dromika)["EXTRH.BAT"])
+
+
+class OutputToADevice(wine.Case):
+    def test_a_device_that_refuses_output_ends_the_run_with_its_error(self):
+        # The prefix's COM9 is /dev/full, a character device that refuses every write, as a port
+        # or a printer can. The report goes to standard error, as on DOS.
+        link = wine.prefix() / "dosdevices" / "com9"
+        link.unlink(missing_ok=True)
+        link.symlink_to("/dev/full")
+        self.addCleanup(link.unlink)
+        shutil.copy(wine.program("UPDATER"), self.root / "UPDATER.EXE")
+        code, _ = wine.cmd("UPDATER.EXE < NUL > COM9 2> ERR.TXT", self.root, self.env())
+        self.assertEqual(code, 255)
+        self.assertRegex((self.root / "ERR.TXT").read_bytes(), rb"^\r\nDisk full in module "
+                         rb"UPDATER  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$")
+        self.assertEqual(self.listing(self.doors), [])
 
 
 if __name__ == "__main__":

@@ -58,6 +58,21 @@ class Reports(wine.Case):
         self.assertEqual(self.attributes(self.doors / "EXTRX.BAT"), "S")
 
 
+    def test_names_that_windows_reaches_past_the_drives_are_refused(self):
+        # Wine opens each of these itself (cmd writes into them), yet none names a folder of a DOS
+        # drive: the run refuses them before it writes anything. The table of scenarios has the
+        # share and the device namespace on a drive of their own.
+        linux = str(self.doors).replace("/", "\\")
+        for form in ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika,
+                     "\\\\?\\" + self.dromika):
+            with self.subTest(form):
+                code, out = h.run_redirected(self.root, self.env(form), b"",
+                                             command=[wine.WINE, str(wine.program("UPDATER"))],
+                                             timeout=wine.START_TIMEOUT)
+                self.assertEqual(code, 255)
+                self.assert_report(out, START, "Bad file name")
+                self.assertEqual(self.listing(self.root), ["DOORS"])
+
     def test_input_from_nul_ends_at_once(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
         shutil.copy(wine.program("UPDATER"), self.root / "UPDATER.EXE")

@@ -1,4 +1,5 @@
-"""Runs UPDATER.EXE and QUITNO.EXE under Wine (Debian's wine64) on the end-to-end suite's terminal.
+"""Runs UPDATER.EXE and QUITNO.EXE under Wine (Debian's wine64, or wine32 for the 32-bit build) on
+the end-to-end suite's terminal.
 
 One prefix serves a whole test run: `wine.py make-prefix` makes it afresh (CTest's wine_prefix
 fixture), `wine.py stop-server` ends its wineserver afterwards. Linux folders are reached through
@@ -17,7 +18,9 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.append(str(HERE.parent / "e2e"))
 import harness as h  # noqa: E402
 
-WINE = "/usr/lib/wine/wine64"
+# The loader: wine64 for the 64-bit programs, or (WINE=/usr/lib/wine/wine, with a prefix that
+# WINEARCH=win32 made) 32-bit Wine for the 32-bit ones, as a 32-bit Windows runs them.
+WINE = os.environ.get("WINE", "/usr/lib/wine/wine64")
 WINESERVER = "/usr/lib/wine/wineserver"
 # Wine's first start in a prefix, and a start while other tests keep the machine busy.
 START_TIMEOUT = 60.0
@@ -146,7 +149,7 @@ def make_prefix():
     """A new prefix in the build tree: Wine's first start, and the server settled after it."""
     path = prefix()
     env = {"PATH": "/usr/bin:/bin", "HOME": str(path.parent), "WINEPREFIX": str(path),
-           "WINEDEBUG": "-all"}
+           "WINEDEBUG": "-all", "WINEARCH": os.environ.get("WINEARCH", "win64")}
     subprocess.run([WINESERVER, "-k"], env=env, stderr=subprocess.DEVNULL)
     shutil.rmtree(path, ignore_errors=True)
     path.parent.mkdir(parents=True, exist_ok=True)

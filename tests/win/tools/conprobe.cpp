@@ -14,6 +14,9 @@
 //                   grey one), "enter", "alt:NNN" (Alt held while the keypad digits NNN go down
 //                   and up, Num Lock on, the character on Alt's release, as Windows sends them)
 //                   and "altnolock:NNN" (the same with Num Lock off: the keypad's cursor keys).
+//   CONPROBE SILENT <command>
+//                   runs the command in this console with standard input a pipe that stays
+//                   open and sends nothing; ends with its exit code. It lives through Ctrl-C.
 #include <windows.h>
 
 #include <cstdio>
@@ -64,10 +67,17 @@ char* CommandAfter(char* line, int words) {
 // A handler, not SetConsoleCtrlHandler(nullptr, TRUE), whose ignoring the command would inherit.
 BOOL WINAPI LiveOn(DWORD) { return TRUE; }
 
-// The command in this console, to its end: its exit code.
-int Run(char* command) {
+// The command in this console, to its end: its exit code. Its standard input is `input` when
+// one is given.
+int Run(char* command, HANDLE input = nullptr) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  if (input != nullptr) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  }
   PROCESS_INFORMATION process{};
   if (!CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                       &process))
@@ -88,6 +98,19 @@ int Around(const char* file, char* command) {
   int code = Run(command);
   State(out);
   std::fclose(out);
+  return code;
+}
+
+// A Windows pipe that stays open and sends nothing, as the command's standard input. (A Linux
+// pipe would not do: Wine's PeekNamedPipe refuses one.)
+int Silent(char* command) {
+  SetConsoleCtrlHandler(LiveOn, TRUE);
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE read_end, write_end;
+  if (!CreatePipe(&read_end, &write_end, &inherited, 0)) return 248;
+  SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
+  int code = Run(command, read_end);
+  CloseHandle(write_end);
   return code;
 }
 
@@ -172,7 +195,9 @@ int main(int argc, char** argv) {
     return Around(argv[2], CommandAfter(GetCommandLineA(), 3));
   if (argc >= 4 && std::strcmp(argv[1], "KEYS") == 0)
     return Keys(argv[2], CommandAfter(GetCommandLineA(), 3));
-  std::fputs("usage: CONPROBE SET | STATE | AROUND <file> <command> | KEYS <keys> <command>\n",
-             stderr);
+  if (argc >= 3 && std::strcmp(argv[1], "SILENT") == 0)
+    return Silent(CommandAfter(GetCommandLineA(), 2));
+  std::fputs("usage: CONPROBE SET | STATE | AROUND <file> <command> | KEYS <keys> <command> | "
+             "SILENT <command>\n", stderr);
   return 2;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "console_internal.h"
+#include "file_errors.h"
 
 namespace {
 
@@ -54,9 +55,11 @@ void TypeCtrlC() {
 // Runs on a thread of its own. Closing the window, logging off and shutting down end the
 // process: the console is given back first, once the main thread is out of its screen
 // operation, and the lock stays taken, so that the main thread writes nothing more over what was
-// given back before the next handler ends the process.
+// given back before the next handler ends the process. With input redirected, Ctrl-C comes from
+// a keyboard that is not the program's and breaks as Ctrl-Break does (as SIGINT does on the Linux
+// host).
 BOOL WINAPI ControlHandler(DWORD event) {
-  if (event == CTRL_BREAK_EVENT) {
+  if (event == CTRL_BREAK_EVENT || (event == CTRL_C_EVENT && !StdinIsConsole())) {
     if (keeping_breaks) {
       InterlockedExchange(&break_pending, 1);
       SetEvent(break_event);
@@ -98,6 +101,32 @@ void TakeScreen() {
   saved.output_page = GetConsoleOutputCP();
   SetConsoleOutputCP(437);
   ScreenStart();
+}
+
+// Set once standard output, a device, has refused a write.
+bool device_failed;
+
+// The error of a write that failed on `output`, or 0 where losing it is no failure. A device that
+// stored nothing without a word is at fault.
+int LostWriteError(HANDLE output) {
+  DWORD error = GetLastError();
+  if (device_failed || GetFileType(output) != FILE_TYPE_CHAR) return 0;
+  device_failed = true;
+  return Win32FileError(error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error, StepWrite);
+}
+
+// A pipe is waited for here rather than in ReadFile, which no Ctrl-Break cuts short
+// (CancelSynchronousIo came with Vista): true once it has a byte or has ended, which ReadFile then
+// reports; false for a Ctrl-Break latched first.
+bool PipeReady(HANDLE input) {
+  constexpr DWORD PollMs = 10;
+  for (;;) {
+    if (break_pending) return false;
+    DWORD available = 0;
+    if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr) == 0 || available > 0)
+      return true;
+    WaitForSingleObject(break_event, PollMs);
+  }
 }
 
 }  // namespace
@@ -146,13 +175,16 @@ bool StdoutIsConsole() {
   return answer == 1;
 }
 
+// As on DOS: output lost to a file or a pipe (a full disk, a reader gone) is no failure, but a
+// device that refuses it (a port, a printer) ends the run with its error, and the report then goes
+// to standard error, the console.
 int StdoutWrite(const char* bytes, size_t count) {
-  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  HANDLE output = GetStdHandle(device_failed ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
   while (count > 0) {
     DWORD written = 0;
     if (WriteFile(output, bytes, static_cast<DWORD>(count), &written, nullptr) == 0 ||
         written == 0)
-      return 0;
+      return LostWriteError(output);
     bytes += written;
     count -= written;
   }
@@ -160,13 +192,17 @@ int StdoutWrite(const char* bytes, size_t count) {
 }
 
 // No answer holds a 00h byte: a character device that gives one (a serial port, say) has
-// nothing to send and has ended. NUL ends at once by itself.
+// nothing to send and has ended. NUL ends at once by itself. Whoever answers through a pipe sees
+// the question before the read waits for the answer.
 int ReadStdinByte() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  ScreenFlush();
+  if (GetFileType(input) == FILE_TYPE_PIPE && !PipeReady(input))
+    return TakeBreak() ? StdinBreak : StdinEnded;
   unsigned char byte;
   DWORD got = 0;
-  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return -1;
-  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? -1 : byte;
+  if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return StdinEnded;
+  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? StdinEnded : byte;
 }
 
 void LockConsole() { EnterCriticalSection(&console_lock); }
