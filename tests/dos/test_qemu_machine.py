@@ -1,0 +1,51 @@
+"""The qemu machine's harness itself: its monitor when qemu has gone."""
+
+import socket
+import threading
+import unittest
+
+from engines import only_on
+from qemu_monitor import Monitor, MonitorError
+
+KERNELS_ONLY = "the harness of the qemu machine, which only the kernels use"
+
+
+@only_on(("freedos", "msdos4"), KERNELS_ONLY)
+class MonitorWhenQemuHasGone(unittest.TestCase):
+    def test_close_after_a_request_that_qemu_never_read(self):
+        # A stand-in for qemu greets, answers qmp_capabilities and goes away; the next request
+        # fails as "qemu's monitor went away", and closing must not fail again after it.
+        ours, theirs = socket.socketpair()
+        self.addCleanup(theirs.close)
+
+        def stand_in():
+            theirs.sendall(b'{"QMP": {}}\n')
+            theirs.recv(4096)
+            theirs.sendall(b'{"return": {}}\n')
+            theirs.shutdown(socket.SHUT_RDWR)
+
+        thread = threading.Thread(target=stand_in)
+        thread.start()
+        monitor = Monitor(ours, "/nonexistent")
+        thread.join()
+        for _ in range(3):
+            with self.assertRaises(MonitorError):
+                monitor.execute("query-status")
+        monitor.close()
+
+    def test_events_between_replies_are_kept(self):
+        ours, theirs = socket.socketpair()
+        self.addCleanup(theirs.close)
+        theirs.sendall(b'{"QMP": {}}\n{"return": {}}\n')
+        monitor = Monitor(ours, "/nonexistent")
+        self.addCleanup(monitor.close)
+        theirs.sendall(b'{"event": "STOP"}\n{"return": {"running": false}}\n'
+                       b'{"event": "RESUME"}\n')
+        self.assertEqual(monitor.execute("query-status"), {"running": False})
+        self.assertIn(monitor.events, (["STOP"], ["STOP", "RESUME"]))
+        # What came with the reply is taken without a read, which select() would not ask for.
+        monitor.take_events(readable=False)
+        self.assertEqual(monitor.events, ["STOP", "RESUME"])
+        theirs.sendall(b'{"event": "GUEST_PANICKED"}\n{"event": "STOP"}\n')
+        monitor.take_events(readable=True)
+        self.assertEqual(monitor.events, ["STOP", "RESUME", "GUEST_PANICKED", "STOP"])
