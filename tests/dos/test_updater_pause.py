@@ -19,10 +19,15 @@ ANNOUNCED = "\\vCreating RUNGAMES;"
 OLD = b"kept as it was\r\n"
 
 
-def timed(tag, line):
-    """The batch line between two CLOCK lines, so that it is timed by the machine's own clock:
-    the engine's start and the host's load outside the machine do not count."""
-    return ["CLOCK TIME.TXT %s-from" % tag, line, "CLOCK TIME.TXT %s-to" % tag]
+TICKS_A_SECOND = 18.2065
+
+
+def timed(tag, lines):
+    """The batch line (or list of lines) between two CLOCK lines, so that it is timed by the
+    machine's own clock: the engine's start and the host's load outside the machine do not
+    count. The drive needs CLOCK."""
+    lines = [lines] if isinstance(lines, str) else list(lines)
+    return ["CLOCK TIME.TXT %s-from" % tag] + lines + ["CLOCK TIME.TXT %s-to" % tag]
 
 
 def seconds_taken(drive):
@@ -30,8 +35,8 @@ def seconds_taken(drive):
     ticks = dict(line.split() for line in drive.read("TIME.TXT").decode().splitlines())
     tags = [tag[:-5] for tag in ticks if tag.endswith("-from")]
     # The count starts again at midnight, after 1800B0h ticks.
-    return {tag: (int(ticks[tag + "-to"]) - int(ticks[tag + "-from"])) % 0x1800B0 / 18.2065
-            for tag in tags}
+    return {tag: (int(ticks[tag + "-to"]) - int(ticks[tag + "-from"])) % 0x1800B0
+            / TICKS_A_SECOND for tag in tags}
 
 
 class PauseEndsOnAKey(unittest.TestCase):
@@ -56,10 +61,10 @@ class PauseEndsOnAKey(unittest.TestCase):
 
     def test_key_ends_the_announcement_pause_and_answers(self):
         # The same run twice: with N and Enter typed ahead the 2-second pause runs its course,
-        # with N going down half a second into it the pause ends there. Not sooner: on a busy
-        # host qemu's processor may be held off for a while, and the clock ticks it missed then
-        # come one after the other, so KEYS could type N before the pause took the buffer's
-        # state, and the pause would run its course (seen once on 2 cores, a sixth of a second).
+        # with N going down half a second into it the pause ends there. Not sooner: where the
+        # guest's clock follows the host's (DOSBox), a busy host may hold the engine off for a
+        # while, and the ticks it missed then come one after the other, so KEYS could type N
+        # before the pause took the buffer's state (seen once on 2 cores, a sixth of a second).
         elapsed = {}
         for tag, keys in (("ahead", "N\\r"), ("during", ANNOUNCED + "\\w9;N\\r")):
             drive = new_drive(self)

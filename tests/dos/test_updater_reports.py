@@ -11,12 +11,17 @@ from dos_engine import dump_screen, ending_pause, pause_tap, stuff_keys
 from engines import only_on, skip_on
 from errorlevels import record_errorlevel
 from qemu_dos import Step
+from test_updater_pause import TICKS_A_SECOND, seconds_taken, timed
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
 KEY_PROMPT = "Hit any key to return to system"
 OLD = b"kept as it was\r\n"
 ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
+# The closing prompt lets go of what was typed during its short pause (a count of 200000 passes,
+# some 15 ticks on the qemu machine's clock, which runs at a slow 386's speed): a key from the
+# host for that prompt comes this many ticks after it shows.
+PAST_SHORT_PAUSE = 27
 # KEYS: the announcement's pause ended by a Shift tap, then wait for the question.
 ASKED = pause_tap() + "\\vOverwrite This;"
 
@@ -99,11 +104,13 @@ class Refusals(unittest.TestCase):
 class ClosingOnTheConsole(unittest.TestCase):
     def test_key_prompt_after_a_report(self):
         drive = new_drive(self)
+        drive.install("CLOCK")
         # Keys typed ahead are discarded: only the key that comes 80 ticks (4.4 s) later ends
-        # the wait.
-        drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS", stuff_keys("zz\\w80;x"), "UPDATER",
-                   record_errorlevel("run"), dump_screen("S.BIN")])
-        self.assertGreater(drive.seconds, 4.0)
+        # the wait, timed on the machine's own clock.
+        drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS"]
+                  + timed("run", [stuff_keys("zz\\w80;x"), "UPDATER", record_errorlevel("run")])
+                  + [dump_screen("S.BIN")])
+        self.assertGreaterEqual(seconds_taken(drive)["run"], 80 / TICKS_A_SECOND)
         self.assertEqual(drive.errorlevels(), {"run": 255})
         screen = drive.screen("S.BIN")
         self.assertRegex(screen.row(3), report_pattern("Path not found"))
@@ -318,7 +325,7 @@ class BreakFromTheKeyboard(unittest.TestCase):
                      Step("xp /1hx 0x46c", shows=PROMPT)]
         else:
             steps = [Step("sendkey " + key, shows=PROMPT)]
-        steps.append(Step("sendkey spc", shows=KEY_PROMPT))
+        steps.append(Step("sendkey spc", shows=KEY_PROMPT, ticks=PAST_SHORT_PAUSE))
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", "UPDATER",
                    record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"], steps=steps)
         self.assertEqual(drive.errorlevels(), {"run": 0})
@@ -444,7 +451,7 @@ class BreakStaysInTheProgram(unittest.TestCase):
         if not question:
             return [Step("sendkey ctrl-pause", shows=ANNOUNCEMENT, ticks=9)]
         return [Step("sendkey ctrl-pause", shows=PROMPT.rstrip(), ticks=2),
-                Step("sendkey x", shows=KEY_PROMPT, ticks=5)]
+                Step("sendkey x", shows=KEY_PROMPT, ticks=PAST_SHORT_PAUSE)]
 
 
 if __name__ == "__main__":
