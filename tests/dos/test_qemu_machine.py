@@ -1,13 +1,21 @@
-"""The qemu machine's harness itself: its monitor when qemu has gone."""
+"""The qemu machine's harness itself: its monitor when qemu has gone, and the host's steps, which
+must land at the guest's tick that they name however busy the host is."""
 
 import socket
 import threading
 import unittest
 
+from dos_engine import DosDrive
 from engines import only_on
+from qemu_dos import Step
 from qemu_monitor import Monitor, MonitorError
 
 KERNELS_ONLY = "the harness of the qemu machine, which only the kernels use"
+
+
+def word_read(reply):
+    """The value in the monitor's reply to `xp /1hx ADDRESS`."""
+    return int(reply.split()[-1], 16)
 
 
 @only_on(("freedos", "msdos4"), KERNELS_ONLY)
@@ -49,3 +57,22 @@ class MonitorWhenQemuHasGone(unittest.TestCase):
         theirs.sendall(b'{"event": "GUEST_PANICKED"}\n{"event": "STOP"}\n')
         monitor.take_events(readable=True)
         self.assertEqual(monitor.events, ["STOP", "RESUME", "GUEST_PANICKED", "STOP"])
+
+
+@only_on(("freedos", "msdos4"), KERNELS_ONLY)
+class StepsOnTheGuestsClock(unittest.TestCase):
+    def run_steps(self, lines, steps):
+        drive = DosDrive()
+        self.addCleanup(drive.cleanup)
+        drive.install("KEYS")
+        drive.run(lines, steps=steps)
+        return [word_read(reply) for reply in drive.replies]
+
+    def test_each_step_at_the_tick_it_names(self):
+        # The tick count read at each step: the later ones 1, 5 and 18 ticks after the first,
+        # to the tick, while the batch waits on the machine's own clock.
+        ticks = self.run_steps(
+            ["CLS", "ECHO ready", "KEYS \\w40;\\cZ\\r", "COPY CON NUL"],
+            [Step("xp /1hx 0x46c", shows="ready"), Step("xp /1hx 0x46c", ticks=1),
+             Step("xp /1hx 0x46c", ticks=4), Step("xp /1hx 0x46c", ticks=13)])
+        self.assertEqual([(t - ticks[0]) & 0xFFFF for t in ticks], [0, 1, 5, 18])
