@@ -311,7 +311,7 @@ def word_read(reply):
 @only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's "
          "monitor; the DOSBox engines here take no input from the host")
 class BreakFromTheKeyboard(unittest.TestCase):
-    """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
+    """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (a sendkey step), at the
     question and during the 2-second pause. During the pause the key goes down two ticks
     after the announcement shows; the key ends the pause, so the question comes before its 36
     ticks are over."""
@@ -430,7 +430,7 @@ class BreakStaysInTheProgram(unittest.TestCase):
     @only_on(("freedos", "msdos4"), "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard_in_the_report_pause(self):
         # Ctrl going down ends the 5-second pause, and with it the program; the Break comes
-        # while Ctrl is still held (qemu holds the keys 100 ms), and must not reach DOS.
+        # while Ctrl is still held (a step holds its keys two ticks), and must not reach DOS.
         for setting in ("ON", "OFF"):
             with self.subTest(setting=setting):
                 drive = new_drive(self)
