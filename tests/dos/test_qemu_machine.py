@@ -3,11 +3,17 @@ must land at the guest's tick that they name however busy the host is."""
 
 import socket
 import threading
+import time
 import unittest
+from unittest import mock
 
+import qemu_dos
 from dos_engine import DosDrive
 from engines import only_on
+from errorlevels import record_errorlevel
+from floppy import FloppyImage, mount_line
 from qemu_dos import Step
+from test_updater_pause import seconds_taken, timed
 from qemu_monitor import Monitor, MonitorError
 
 KERNELS_ONLY = "the harness of the qemu machine, which only the kernels use"
@@ -76,3 +82,22 @@ class StepsOnTheGuestsClock(unittest.TestCase):
             [Step("xp /1hx 0x46c", shows="ready"), Step("xp /1hx 0x46c", ticks=1),
              Step("xp /1hx 0x46c", ticks=4), Step("xp /1hx 0x46c", ticks=13)])
         self.assertEqual([(t - ticks[0]) & 0xFFFF for t in ticks], [0, 1, 5, 18])
+
+    def test_a_slow_host_costs_the_guest_no_time(self):
+        # The host takes two of its seconds over HOSTDISK's request; the machine stands
+        # meanwhile, so the tool has its answer at once on the guest's clock (it gives up after
+        # 10 of the guest's seconds, and a guest left running would run through them).
+        drive = DosDrive()
+        self.addCleanup(drive.cleanup)
+        drive.install("CLOCK")
+        FloppyImage(drive, "FLOP.IMG")
+        serve = qemu_dos.Machine.disk_request
+
+        def slow_request(machine, monitor, line):
+            time.sleep(2)
+            return serve(machine, monitor, line)
+
+        with mock.patch.object(qemu_dos.Machine, "disk_request", slow_request):
+            drive.run(timed("disk", [mount_line("FLOP.IMG"), record_errorlevel("disk")]))
+        self.assertEqual(drive.errorlevels(), {"disk": 0})
+        self.assertLess(seconds_taken(drive)["disk"], 1)
