@@ -27,19 +27,31 @@ One run is one boot of a machine with three drives:
 The batch ends with POWEROFF 0 where the DOSBox engines have EXIT, and AUTOEXEC.BAT's POWEROFF 1
 follows the CALL: qemu's exit status tells a batch that reached its end from one that DOS left
 early. A run can also take steps from the host (Step): keys through the real keyboard
-controller, as `sendkey ctrl-pause`, and memory reads such as `xp /1bx 0x471`, each once the
-screen shows a text.
+controller, as `sendkey ctrl-pause`, memory reads such as `xp /1bx 0x471` and bytes on COM1,
+each once the screen shows a text and some ticks later.
+
+The guest's clock counts the instructions it executes (qemu's -icount, CLOCK_SHIFT), so a busy
+host slows the guest down but moves nothing inside it. Nothing the guest is to notice is timed
+by the host either: KEYS, made resident from AUTOEXEC.BAT, watches the screen and counts the
+ticks for the steps and at each step's tick stops the machine through qemu's panic device
+(-action panic=pause); the host takes the step while the machine stands and lets it go on.
+A sendkey step's keys KEYS types itself, through the keyboard controller, since qemu takes no
+keys into a stopped machine. HOSTDISK stops the machine the same way after each request.
 """
 
+import fcntl
 import gzip
 import os
 import select
 import shutil
+import struct
 import subprocess
 import tempfile
+import termios
 import time
 
 import hard_disk
+import key_codes
 from dos_programs import HERE, program_path
 from mtools import mtools
 from qemu_monitor import Monitor, MonitorError, listening_socket
@@ -63,6 +75,15 @@ DOS_QUESTIONS = ("Terminate batch file", "(A)bort, ", "Terminate batch job", "Ab
 QUESTION_SECONDS = 0.25
 # The letters for further drives: D: to Z:.
 EXTRA_DRIVES = 23
+# The guest's clock counts instructions, 2**CLOCK_SHIFT ns each: about 1.95 million a second,
+# what the slowest 386 the programs are for executes (docs/testing.md). It runs as fast as the
+# host can execute the guest (sleep=off), so the host's load can neither bunch its ticks nor
+# stretch its waits; everything timed is timed on it.
+CLOCK_SHIFT = 9
+# How long a sendkey step holds its keys down: two ticks, as sendkey's 100 ms.
+HOLD_TICKS = 2
+# The steps' key list for KEYS (tools/keys.cpp), on A:.
+STEPS_FILE = "STEPS.KEY"
 
 
 class MachineError(AssertionError):
@@ -81,9 +102,12 @@ class HardDisk:
 
 class Step:
     """Something the host does during a run, in the order given: once the screen shows `shows`
-    (at once when None) and `ticks` more timer ticks have passed on the machine's clock, it gives
-    qemu's human monitor `command`; the reply lands in the drive's `replies`. A `command` of
-    bytes goes to COM1 instead, as a remote line would send them (its reply is empty)."""
+    (at once when None) and `ticks` more timer ticks have passed on the machine's clock, to the
+    tick, it gives qemu's human monitor `command`; the reply lands in the drive's `replies`. A
+    `command` of bytes goes to COM1 instead, as a remote line would send them, and `sendkey
+    KEYS` (key_codes.py names the keys) is typed at that tick by KEYS; the reply of either is
+    empty; its keys are held two ticks, and the next step waits until they are up. The screen
+    is looked at once a tick, and a step's text may not hold ; or \\."""
 
     def __init__(self, command, shows=None, ticks=0):
         self.command = command
@@ -94,17 +118,57 @@ class Step:
         return "Step(%r, shows=%r, ticks=%d)" % (self.command, self.shows, self.ticks)
 
 
-def autoexec_lines(batch):
-    return ["@ECHO OFF", "PATH A:\\", "C:", "CALL " + batch, "POWEROFF 1"]
+def autoexec_lines(batch, steps):
+    keys = ["A:\\KEYS @A:\\" + STEPS_FILE] if steps else []
+    return ["@ECHO OFF", "PATH A:\\"] + keys + ["C:", "CALL " + batch, "POWEROFF 1"]
 
 
-def make_boot_floppy(work, kernel, batch, batches):
-    """A: for `kernel`, with the harness's tools and `batches` ({name: lines}) beside them."""
+def typed_keys(step):
+    """The keys of a `sendkey` step, or None for a step of another kind."""
+    if not isinstance(step.command, str) or not step.command.startswith("sendkey "):
+        return None
+    words = step.command.split()
+    if len(words) != 2:
+        raise MachineError("a sendkey step takes the keys alone: %r" % step.command)
+    return words[1]
+
+
+def steps_key_list(steps):
+    """KEYS's list that stops the machine (\\H) at each step's moment: when the screen shows
+    its text and its ticks have come. The keys of a sendkey step KEYS types itself, there and
+    then, through the keyboard controller: qemu takes no keys while the machine stands."""
+    parts = []
+    for step in steps:
+        if step.shows is not None:
+            if ";" in step.shows or "\\" in step.shows:
+                raise MachineError("KEYS cannot wait for a text with ; or \\: %r" % step.shows)
+            parts.append("\\v%s;" % step.shows)
+        if step.ticks:
+            parts.append("\\T%d;" % step.ticks)
+        if typed_keys(step) is not None:
+            down, up = key_codes.scan_codes(typed_keys(step))
+            parts.extend("\\K%02X" % byte for byte in down)
+            parts.append("\\H\\T%d;" % HOLD_TICKS)
+            parts.extend("\\K%02X" % byte for byte in up)
+        else:
+            parts.append("\\H")
+    return "".join(parts)
+
+
+def make_boot_floppy(work, kernel, batch, batches, steps):
+    """A: for `kernel`, with the harness's tools and `batches` ({name: lines}) beside them, and
+    KEYS with the list that stops the machine for each of `steps`."""
     path = os.path.join(work, "A.IMG")
     with gzip.open(BOOT_FLOPPIES[kernel]) as packed, open(path, "wb") as floppy:
         shutil.copyfileobj(packed, floppy)
-    files = [program_path(name) for name in HARNESS_TOOLS]
-    for name, lines in dict(batches, **{"AUTOEXEC.BAT": autoexec_lines(batch)}).items():
+    files = [program_path(name) for name in HARNESS_TOOLS + (("KEYS",) if steps else ())]
+    texts = dict(batches, **{"AUTOEXEC.BAT": autoexec_lines(batch, steps)})
+    if steps:
+        key_list = steps_key_list(steps)
+        if len(key_list) > 255:
+            raise MachineError("the steps' key list is longer than KEYS reads: " + key_list)
+        texts[STEPS_FILE] = [key_list]
+    for name, lines in texts.items():
         files.append(os.path.join(work, name))
         with open(files[-1], "wb") as f:
             f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
@@ -146,13 +210,15 @@ class Machine:
         if self.disks:
             extra = ["-drive", drive_option(self.drives_path(), "if=none", "id=d"),
                      "-device", "virtio-blk-pci,drive=d,iothread=disk"]
-        return [QEMU, "-accel", "tcg", "-m", "16", "-display", "none", "-no-reboot",
+        return [QEMU, "-accel", "tcg", "-icount", "shift=%d,sleep=off" % CLOCK_SHIFT,
+                "-m", "16", "-display", "none", "-no-reboot",
                 "-nic", "none", "-parallel", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
                 "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
                 "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
                 "-device", "virtio-blk-pci,drive=c,iothread=disk"] + extra + [
                 "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+                "-device", "pvpanic", "-action", "panic=pause",
                 "-serial", "unix:" + self.socket_path("com1.sock"),
                 "-serial", "unix:" + self.socket_path("com2.sock"),
                 "-qmp", "unix:" + self.socket_path("qmp.sock")]
@@ -163,7 +229,7 @@ class Machine:
     def run(self, batch, timeout, steps):
         """Boots, runs the batch to its end (or kills qemu after `timeout` seconds) and copies
         C: back; raises unless the batch reached its end."""
-        boot_floppy = make_boot_floppy(self.work, self.kernel, batch, self.batches)
+        boot_floppy = make_boot_floppy(self.work, self.kernel, batch, self.batches, steps)
         disk = os.path.join(self.work, "C.IMG")
         c_drive = hard_disk.make_disk(disk, self.folder)
         drives = hard_disk.make_drives(self.drives_path(), self.disks) if self.disks else []
@@ -198,11 +264,16 @@ class Machine:
             raise MachineError("qemu ended with status %d:\n%s" % (self.status, self.log))
 
     def attend(self, process, servers, steps, deadline):
-        """Serves the machine's requests and the steps until qemu ends."""
-        monitor = Monitor(accept(servers[0], process), os.path.join(self.work, "memory.bin"))
-        channel = accept(servers[1], process)
-        self.com1 = accept(servers[2], process)
-        request = b""
+        """Serves the machine until qemu ends: each stop that KEYS makes for a step or
+        HOSTDISK for its request is served while the machine stands, so that the host's speed
+        moves nothing on the guest's clock; the screen is looked at for DOS's own questions
+        between them."""
+        monitor = Monitor(accept(servers[0], process, deadline),
+                          os.path.join(self.work, "memory.bin"))
+        channel = accept(servers[1], process, deadline)
+        self.com1 = accept(servers[2], process, deadline)
+        self.request = b""
+        self.deadline = deadline
         next_look = time.monotonic() + QUESTION_SECONDS
         try:
             while process.poll() is None:
@@ -212,20 +283,17 @@ class Machine:
                 if time.monotonic() > next_look:
                     check_dos_questions(monitor, steps)
                     next_look = time.monotonic() + QUESTION_SECONDS
-                if select.select([channel], [], [], POLL_SECONDS)[0]:
-                    data = channel.recv(256)
-                    if not data:
-                        ended(process)
-                        break
-                    request += data
-                    while b"\r" in request:
-                        line, request = request.split(b"\r", 1)
-                        channel.sendall(self.disk_request(monitor, line.decode("latin-1")))
-                if steps:
-                    self.try_step(monitor, steps)
+                readable = select.select([monitor, channel], [], [], POLL_SECONDS)[0]
+                if channel in readable and not self.take_request_bytes(channel):
+                    ended(process, deadline)
+                    break
+                monitor.take_events(monitor in readable)
+                if "STOP" in monitor.events:
+                    monitor.events.clear()
+                    self.serve_stop(monitor, channel, steps)
         except MonitorError:
             # qemu closes its monitor as it ends; anything else is an error.
-            if not ended(process):
+            if not ended(process, deadline):
                 raise
         finally:
             monitor.close()
@@ -234,20 +302,35 @@ class Machine:
         if steps:
             raise MachineError("the run ended before this step could be taken: %r" % steps[0])
 
-    def try_step(self, monitor, steps):
-        step = steps[0]
-        if not hasattr(step, "mark"):
-            if step.shows is not None and not monitor.screen().shows(step.shows):
-                return
-            step.mark = monitor.ticks()
-        if (monitor.ticks() - step.mark) & 0xFFFF < step.ticks:
-            return
-        if isinstance(step.command, bytes):
-            self.com1.sendall(step.command)
+    def take_request_bytes(self, channel):
+        """What came from HOSTDISK on COM2, kept until its stop; false once qemu closed it."""
+        data = channel.recv(256)
+        self.request += data
+        return bool(data)
+
+    def serve_stop(self, monitor, channel, steps):
+        """A stop of the machine: HOSTDISK's request when its whole line has come (it stops the
+        machine just after the line, with interrupts off), else the next step; then the
+        machine goes on. The bytes that qemu wrote before it stopped are all there to read."""
+        while select.select([channel], [], [], 0)[0] and self.take_request_bytes(channel):
+            pass
+        if b"\r" in self.request:
+            line, self.request = self.request.split(b"\r", 1)
+            send_to_port(channel, self.disk_request(monitor, line.decode("latin-1")), self.deadline)
+        elif steps:
+            self.take_step(monitor, steps.pop(0))
+        else:
+            raise MachineError("the machine stopped with neither a step nor a request to serve")
+        monitor.execute("cont")
+
+    def take_step(self, monitor, step):
+        if typed_keys(step) is not None:
+            self.replies.append("")  # what sendkey answers; KEYS has typed the keys
+        elif isinstance(step.command, bytes):
+            send_to_port(self.com1, step.command, self.deadline)
             self.replies.append("")
         else:
             self.replies.append(monitor.human(step.command))
-        steps.pop(0)
 
     def disk_request(self, monitor, line):
         """HOSTDISK's request "B" or "B NAME [RO]"; the answer byte."""
@@ -265,21 +348,42 @@ class Machine:
         return b"0"
 
 
-def ended(process):
+def ended(process, deadline):
+    """Whether qemu ends by the run's deadline (it closes its sockets as it goes)."""
     try:
-        process.wait(timeout=10)
+        process.wait(timeout=max(0.0, deadline - time.monotonic()))
         return True
     except subprocess.TimeoutExpired:
         return False
 
 
-def accept(server, process):
+def accept(server, process, deadline):
     """qemu's connection to a listening socket; it connects while it starts."""
     while not select.select([server], [], [], 0.1)[0]:
         if process.poll() is not None:
             raise MachineError("qemu ended before it connected (status %d)" % process.returncode)
+        if time.monotonic() > deadline:
+            raise MachineError("qemu did not connect to %s in time" % server.getsockname())
     connection, _ = server.accept()
     return connection
+
+
+def send_to_port(connection, data, deadline):
+    """Sends `data` to a serial port of the stopped machine and waits until qemu has taken the
+    first byte into the port, so that it is there when the machine goes on; the port takes
+    each further byte once the guest has read the one before."""
+    connection.sendall(data[:1])
+    while unread(connection):
+        if time.monotonic() > deadline:
+            raise MachineError("qemu did not take a byte into the stopped machine's port")
+        time.sleep(0.001)
+    connection.sendall(data[1:])
+
+
+def unread(connection):
+    """How much of what was sent on the Unix socket `connection` its peer has not read yet
+    (in the kernel's own accounting: 0 when it has read everything)."""
+    return struct.unpack("i", fcntl.ioctl(connection.fileno(), termios.TIOCOUTQ, b"\0" * 4))[0]
 
 
 def check_dos_questions(monitor, steps):

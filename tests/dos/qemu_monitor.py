@@ -1,5 +1,6 @@
-"""qemu's machine monitor (QMP) as the FreeDOS harness uses it: human monitor commands
-(sendkey, xp, change, eject), the text screen, the BIOS clock.
+"""qemu's machine monitor (QMP) as the kernels' harness uses it: human monitor commands
+(sendkey, xp, change, eject), the text screen, the BIOS clock, the events that say the
+machine stopped, and cont.
 
 qemu connects to a socket that the harness listens on before it starts qemu, so there is no
 moment at which either side waits for the other to appear, and no socket outlives its run."""
@@ -24,37 +25,62 @@ class MonitorError(AssertionError):
 
 
 class Monitor:
+    """Requests go out whole by sendall, so nothing waits in a buffer to be flushed when qemu
+    has gone; replies and events come through a line buffer of its own, which select() on the
+    connection then tells the truth about."""
+
     def __init__(self, connection, scratch_path):
         self.connection = connection
-        self.stream = connection.makefile("rw", encoding="utf-8", newline="\n")
+        self.received = b""
+        self.events = []
         self.scratch_path = scratch_path
         self.read_reply()  # the greeting
         self.execute("qmp_capabilities")
 
     def close(self):
-        self.stream.close()
         self.connection.close()
 
+    def fileno(self):
+        return self.connection.fileno()
+
+    def receive(self):
+        try:
+            data = self.connection.recv(65536)
+        except OSError as error:
+            raise MonitorError("qemu's monitor went away: %s" % error)
+        if not data:
+            raise MonitorError("qemu closed its monitor")
+        self.received += data
+
+    def next_line(self):
+        line, self.received = self.received.split(b"\n", 1)
+        return json.loads(line)
+
     def read_reply(self):
-        """The next message that is not an event; events (RTC_CHANGE, ...) say nothing here."""
+        """The next message that is not an event; the events on the way are kept in
+        `events` (RTC_CHANGE, STOP, ...)."""
         while True:
-            try:
-                line = self.stream.readline()
-            except OSError as error:
-                raise MonitorError("qemu's monitor went away: %s" % error)
-            if not line:
-                raise MonitorError("qemu closed its monitor")
-            message = json.loads(line)
+            while b"\n" not in self.received:
+                self.receive()
+            message = self.next_line()
             if "event" not in message:
                 return message
+            self.events.append(message["event"])
+
+    def take_events(self, readable):
+        """The events that qemu sent while no request was out, after one read of the
+        connection when select() found it `readable`; they land in `events`."""
+        if readable:
+            self.receive()
+        while b"\n" in self.received:
+            self.events.append(self.next_line()["event"])
 
     def execute(self, command, **arguments):
         request = {"execute": command}
         if arguments:
             request["arguments"] = arguments
         try:
-            self.stream.write(json.dumps(request) + "\n")
-            self.stream.flush()
+            self.connection.sendall((json.dumps(request) + "\n").encode("utf-8"))
         except OSError as error:
             raise MonitorError("qemu's monitor went away: %s" % error)
         reply = self.read_reply()

@@ -6,6 +6,7 @@ import unittest
 
 from dos_engine import dump_screen, ending_pause, stuff_keys
 from errorlevels import record_errorlevel
+from test_updater_pause import TICKS_A_SECOND, seconds_taken, timed
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -124,12 +125,15 @@ class MissingVariable(unittest.TestCase):
         # The 5-second pause neither ends early for the keys waiting in the buffer nor takes
         # them: the next run's question receives them.
         drive = new_drive(self)
+        drive.install("CLOCK")
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
-        drive.run([stuff_keys("n\\r"), "UPDATER", "SET DROMIKA=C:\\DOORS\\", "UPDATER",
-                   record_errorlevel("second"), dump_screen("S.BIN")])
-        elapsed = drive.seconds
+        drive.run(timed("both", [stuff_keys("n\\r"), "UPDATER", "SET DROMIKA=C:\\DOORS\\",
+                                 "UPDATER", record_errorlevel("second")])
+                  + [dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"second": 0})
-        self.assertGreaterEqual(elapsed, 5 + 2 - 0.5)
+        # Both pauses, on the machine's clock; each may end up to a tick early.
+        self.assertGreaterEqual(seconds_taken(drive)["both"],
+                                (5 * 182 // 10 + 2 * 182 // 10 - 2) / TICKS_A_SECOND)
         self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "n")
         self.assertEqual(drive.read("DOORS\\RUNGAMES.BAT"), OLD)
 

@@ -6,8 +6,9 @@ import re
 import unittest
 
 from dos_engine import dump_screen, stuff_keys
-from engines import ENGINE, only_on
+from engines import ENGINE, KERNELS, only_on
 from errorlevels import record_errorlevel
+from qemu_dos import Step
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -19,10 +20,15 @@ ANNOUNCED = "\\vCreating RUNGAMES;"
 OLD = b"kept as it was\r\n"
 
 
-def timed(tag, line):
-    """The batch line between two CLOCK lines, so that it is timed by the machine's own clock:
-    the engine's start and the host's load outside the machine do not count."""
-    return ["CLOCK TIME.TXT %s-from" % tag, line, "CLOCK TIME.TXT %s-to" % tag]
+TICKS_A_SECOND = 18.2065
+
+
+def timed(tag, lines):
+    """The batch line (or list of lines) between two CLOCK lines, so that it is timed by the
+    machine's own clock: the engine's start and the host's load outside the machine do not
+    count. The drive needs CLOCK."""
+    lines = [lines] if isinstance(lines, str) else list(lines)
+    return ["CLOCK TIME.TXT %s-from" % tag] + lines + ["CLOCK TIME.TXT %s-to" % tag]
 
 
 def seconds_taken(drive):
@@ -30,8 +36,8 @@ def seconds_taken(drive):
     ticks = dict(line.split() for line in drive.read("TIME.TXT").decode().splitlines())
     tags = [tag[:-5] for tag in ticks if tag.endswith("-from")]
     # The count starts again at midnight, after 1800B0h ticks.
-    return {tag: (int(ticks[tag + "-to"]) - int(ticks[tag + "-from"])) % 0x1800B0 / 18.2065
-            for tag in tags}
+    return {tag: (int(ticks[tag + "-to"]) - int(ticks[tag + "-from"])) % 0x1800B0
+            / TICKS_A_SECOND for tag in tags}
 
 
 class PauseEndsOnAKey(unittest.TestCase):
@@ -56,21 +62,30 @@ class PauseEndsOnAKey(unittest.TestCase):
 
     def test_key_ends_the_announcement_pause_and_answers(self):
         # The same run twice: with N and Enter typed ahead the 2-second pause runs its course,
-        # with N going down half a second into it the pause ends there. Not sooner: on a busy
-        # host qemu's processor may be held off for a while, and the clock ticks it missed then
-        # come one after the other, so KEYS could type N before the pause took the buffer's
-        # state, and the pause would run its course (seen once on 2 cores, a sixth of a second).
+        # with N going down half a second into it the pause ends there. Not sooner: where the
+        # guest's clock follows the host's (DOSBox), a busy host may hold the engine off for a
+        # while, and the ticks it missed then come one after the other, so KEYS could type N
+        # before the pause took the buffer's state (seen once on 2 cores, a sixth of a second).
+        # On the qemu machine the span is read from the announcement to the question: the
+        # guest's clock counts the instructions of the BIOS's waits for the disk too, and those
+        # last as long as the host's disk thread takes, so the scripts' writes would count.
         elapsed = {}
+        steps = [Step("xp /1hx 0x46c", shows=ANNOUNCEMENT), Step("xp /1hx 0x46c", shows=PROMPT)]
         for tag, keys in (("ahead", "N\\r"), ("during", ANNOUNCED + "\\w9;N\\r")):
             drive = new_drive(self)
             drive.install("CLOCK")
             drive.write("DOORS\\RUNGAMES.BAT", OLD)
             drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", stuff_keys(keys)]
-                      + timed(tag, "UPDATER") + [record_errorlevel("run"), dump_screen("S.BIN")])
+                      + timed(tag, "UPDATER") + [record_errorlevel("run"), dump_screen("S.BIN")],
+                      steps=steps if ENGINE in KERNELS else ())
             self.assertEqual(drive.errorlevels(), {"run": 0})
             self.assertEqual(drive.screen("S.BIN").row(4), PROMPT + "N")
             self.assertEqual(files_in(drive, "DOORS")["RUNGAMES.BAT"], OLD)
-            elapsed.update(seconds_taken(drive))
+            if ENGINE in KERNELS:
+                shown, asked = (int(reply.split()[-1], 16) for reply in drive.replies)
+                elapsed[tag] = ((asked - shown) & 0xFFFF) / TICKS_A_SECOND
+            else:
+                elapsed.update(seconds_taken(drive))
         self.assertGreater(elapsed["ahead"] - elapsed["during"], 1.0, elapsed)
 
     def test_shift_ctrl_alt_alone_end_a_pause_and_leave_nothing(self):

@@ -11,6 +11,7 @@ from dos_engine import dump_screen, ending_pause, pause_tap, stuff_keys
 from engines import only_on, skip_on
 from errorlevels import record_errorlevel
 from qemu_dos import Step
+from test_updater_pause import TICKS_A_SECOND, seconds_taken, timed
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
 
 PROMPT = "Overwrite This File? (Y/n) : "
@@ -102,11 +103,13 @@ class Refusals(unittest.TestCase):
 class ClosingOnTheConsole(unittest.TestCase):
     def test_key_prompt_after_a_report(self):
         drive = new_drive(self)
+        drive.install("CLOCK")
         # Keys typed ahead are discarded: only the key that comes 80 ticks (4.4 s) later ends
-        # the wait.
-        drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS", stuff_keys("zz\\w80;x"), "UPDATER",
-                   record_errorlevel("run"), dump_screen("S.BIN")])
-        self.assertGreater(drive.seconds, 4.0)
+        # the wait, timed on the machine's own clock.
+        drive.run(["SET DROMIKA=C:\\NODIR\\", "CLS"]
+                  + timed("run", [stuff_keys("zz\\w80;x"), "UPDATER", record_errorlevel("run")])
+                  + [dump_screen("S.BIN")])
+        self.assertGreaterEqual(seconds_taken(drive)["run"], 80 / TICKS_A_SECOND)
         self.assertEqual(drive.errorlevels(), {"run": 255})
         screen = drive.screen("S.BIN")
         self.assertRegex(screen.row(3), report_pattern("Path not found"))
@@ -307,7 +310,7 @@ def word_read(reply):
 @only_on(("freedos", "msdos4"), "keys through the machine's keyboard controller need qemu's "
          "monitor; the DOSBox engines here take no input from the host")
 class BreakFromTheKeyboard(unittest.TestCase):
-    """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (qemu's sendkey), at the
+    """Ctrl-C and Ctrl-Break as a keyboard gives them to the BIOS (a sendkey step), at the
     question and during the 2-second pause. During the pause the key goes down two ticks
     after the announcement shows; the key ends the pause, so the question comes before its 36
     ticks are over."""
@@ -455,7 +458,7 @@ class BreakStaysInTheProgram(unittest.TestCase):
     @only_on(("freedos", "msdos4"), "only qemu's keyboard controller gives a Ctrl-Break by hand")
     def test_ctrl_break_through_the_keyboard_in_the_report_pause(self):
         # Ctrl going down ends the 5-second pause, and with it the program; the Break comes
-        # while Ctrl is still held (qemu holds the keys 100 ms), and must not reach DOS.
+        # while Ctrl is still held (a step holds its keys two ticks), and must not reach DOS.
         for setting in ("ON", "OFF"):
             with self.subTest(setting=setting):
                 drive = new_drive(self)

@@ -6,7 +6,12 @@
 // The request goes as one line (its arguments and CR) to the second serial port, COM2, where
 // the harness listens; the answer is one byte, "0" done or "1" refused. DOS's buffers are
 // written out first (int 21h AH=0Dh), so that nothing meant for the old disk stays behind.
-// Exit code 0 when done, 1 when refused, 2 when no answer came within 10 seconds.
+// After the line the tool stops the machine (qemu's panic device, which the machine takes as a
+// pause) and the host answers while it stands, so the answer is there when the machine goes
+// on, however long the host took: the guest's clock, which counts instructions, would
+// otherwise run on while it waits. Interrupts stay off from the line's first byte to the stop,
+// so that KEYS's own stops (\H) cannot come between. Exit code 0 when done, 1 when refused, 2
+// when no answer came within 10 seconds.
 #include "far_memory.h"
 #include "gate.h"
 #include "ports.h"
@@ -19,6 +24,7 @@ constexpr uint16_t kLineStatus = kCom2 + 5;
 constexpr uint8_t kDataReady = 0x01;
 constexpr uint8_t kTransmitterEmpty = 0x20;
 constexpr uint16_t kAnswerTicks = 182;
+constexpr uint16_t kPanicPort = 0x505;
 
 void Send(uint8_t byte) {
   while ((InByte(kLineStatus) & kTransmitterEmpty) == 0) {
@@ -42,8 +48,11 @@ int main() {
   DosRegs flush{};
   flush.eax = 0x0D00;
   CallInterrupt(0x21, flush);
+  asm volatile("cli" ::: "memory");
   for (size_t i = 0; i < length; ++i) Send(static_cast<uint8_t>(request[i]));
   Send('\r');
+  OutByte(kPanicPort, 1);
+  asm volatile("sti" ::: "memory");
   int answer = Receive();
   return answer < 0 ? 2 : answer == '0' ? 0 : 1;
 }

@@ -7,19 +7,31 @@
 //   \kHHHH               the whole key word, scan code high: \k4B00 Left, \k4D00 Right,
 //                        \k4700 Home, \k4F00 End, \k5200 Ins, \k5300 Del, \k7500 Ctrl-End
 //   \wN;                 wait N timer ticks (18.2 a second) before what follows
+//   \TN;                 what follows at the Nth tick from now (N at least 1), when the
+//                        BIOS tick count is N higher: \T1; is the next tick, as \w0; is this
 //   \S \C \A             Shift, Ctrl or Alt alone: held down for one tick (BIOS shift flags)
 //   \B                   Ctrl-Break as the BIOS gives it: buffer emptied, 0000h put in, int 1Bh
 //   \vTEXT;              wait until the text screen shows TEXT (on one row) before what
 //                        follows, so that a later key is timed from what the program shows
 //                        rather than from KEYS's own start, which a slow program start moves
+//   \KHH                 the scan-code byte HH through the keyboard controller (command D2h,
+//                        "write the keyboard's output buffer"), so that int 9 takes it from
+//                        port 60h as a key pressed or let go; the bytes of a run of \K go in
+//                        one after the other as int 9 reads them, as a keyboard sends them
+//   \H                   stop the qemu test machine (its panic device, port 505h) until the
+//                        host has taken its step and let it go on: the host acts at this
+//                        very instruction of the guest's time, however long it takes
 //   \R                   at the end: the keys after the type-ahead again, for ever, so that
 //                        one resident copy serves many runs (\vTEXT;\S\w2;\R taps Shift
 //                        whenever TEXT shows)
-// Keys before the first \w, \S, \C, \A, \B or \v are typed at once (type-ahead, at most 15;
-// exit code 1 when the buffer was full). If the list goes on, KEYS stays resident on the timer tick
-// and types the rest as it comes due, counted from its own start; it then stays quiet.
+// An argument @FILE reads the list from FILE instead (up to 255 bytes, its line ends ignored).
+// Keys before the first escape that is no BIOS key (\w, \S, \v, \K, ...) are typed at once
+// (type-ahead, at most 15; exit code 1 when the buffer was full). If the list goes on, KEYS
+// stays resident on the timer tick and types the rest as it comes due, counted from its own
+// start; it then stays quiet.
 #include "far_memory.h"
 #include "gate.h"
+#include "ports.h"
 #include "resident.h"
 #include "start.h"
 #include "timer_hook.h"
@@ -27,7 +39,16 @@
 
 namespace {
 
-enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak, kScreen };
+enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak, kScreen, kHost, kTicks, kScan };
+
+// qemu's pvpanic device; the machine runs with -action panic=pause, so a 1 there stops it.
+constexpr uint16_t kPanicPort = 0x505;
+// The keyboard controller: data, and status (bit 0: a byte waits to be read) and commands.
+constexpr uint16_t kKeyboardData = 0x60;
+constexpr uint16_t kKeyboardControl = 0x64;
+constexpr uint8_t kWriteOutputBuffer = 0xD2;
+constexpr uint16_t kPicCommand = 0x20;
+constexpr uint8_t kEndOfInterrupt = 0x20;
 
 struct Event {
   Kind kind;
@@ -47,13 +68,17 @@ constexpr size_t kMaxEvents = 128;
 Event events[kMaxEvents];
 size_t event_count = 0;
 // The texts of \v, each ended by a NUL.
-char texts[128];
+char texts[256];
 size_t texts_used = 0;
 // The resident part's place in the list, and what it is doing there.
 size_t next_event = 0;
 size_t first_timed = 0;
 bool repeating = false;
 uint16_t ticks_to_wait = 0;
+// Whether the wait is a \T one, which goes on in the tick that ends it.
+bool counting_to_tick = false;
+// Whether this tick has let int 9 in yet (SendScanCode).
+bool keyboard_let_in = false;
 uint8_t held_flags = 0;
 const char* awaited_text = nullptr;
 
@@ -119,12 +144,17 @@ Event EscapedEvent(const char* text, size_t& used) {
       return {kAlt, 0x08};
     case 'B':
       return {kBreak, 0};
+    case 'H':
+      return {kHost, 0};
     case 'c':
       used = 2;
       return {kKey, static_cast<uint16_t>((KeyOf(text[1]) & 0xFF00) | (text[1] & 0x1F))};
     case 'x':
       used = 3;
       return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
+    case 'K':
+      used = 3;
+      return {kScan, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
     case 'k':
       used = 5;
       return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 4, 16))};
@@ -134,11 +164,13 @@ Event EscapedEvent(const char* text, size_t& used) {
       used = 1 + length + (text[1 + length] == ';' ? 1 : 0);
       return {kScreen, StoreText(text + 1, length)};
     }
-    case 'w': {
+    case 'w':
+    case 'T': {
       size_t digits = 0;
       while (text[1 + digits] >= '0' && text[1 + digits] <= '9') ++digits;
       used = 1 + digits + (text[1 + digits] == ';' ? 1 : 0);
-      return {kWait, static_cast<uint16_t>(NumberValue(text + 1, digits, 10))};
+      return {text[0] == 'w' ? kWait : kTicks,
+              static_cast<uint16_t>(NumberValue(text + 1, digits, 10))};
     }
     default:
       return {kKey, KeyOf(text[0])};
@@ -176,6 +208,27 @@ void CtrlBreak() {
   CallInterrupt(0x1B, regs);
 }
 
+// Until int 9 has read the byte in the keyboard controller (bounded, should it never).
+void AwaitKeyboardRead() {
+  for (uint16_t i = 0; i < 0xFFFF && (InByte(kKeyboardControl) & 1) != 0; ++i) {
+  }
+}
+
+// The timer's interrupt is still in service here, which holds the keyboard's back; the tick's
+// end is told to the interrupt controller first (the BIOS's own end of interrupt after int 1Ch
+// then finds nothing in service) and interrupts let in, so that int 9 takes each byte in turn.
+void SendScanCode(uint8_t byte) {
+  if (!keyboard_let_in) {
+    OutByte(kPicCommand, kEndOfInterrupt);
+    asm volatile("sti" ::: "memory");
+    keyboard_let_in = true;
+  }
+  AwaitKeyboardRead();
+  OutByte(kKeyboardControl, kWriteOutputBuffer);
+  OutByte(kKeyboardData, byte);
+  AwaitKeyboardRead();
+}
+
 void Perform(const Event& event) {
   switch (event.kind) {
     case kKey:
@@ -184,17 +237,39 @@ void Perform(const Event& event) {
     case kWait:
       ticks_to_wait = event.value;
       break;
+    case kTicks:
+      ticks_to_wait = event.value;
+      counting_to_tick = event.value != 0;
+      break;
     case kBreak:
       CtrlBreak();
       break;
     case kScreen:
       awaited_text = texts + event.value;
       break;
+    case kHost:
+      OutByte(kPanicPort, 1);
+      break;
+    case kScan:
+      SendScanCode(static_cast<uint8_t>(event.value));
+      break;
     default:
       held_flags |= static_cast<uint8_t>(event.value);
       PokeByte(0x40, 0x17, PeekByte(0x40, 0x17) | static_cast<uint8_t>(event.value));
       break;
   }
+}
+
+// The key list: the arguments, or the file that an argument @FILE names, without line ends.
+size_t KeyList(char* list, size_t size) {
+  size_t length = ToolArguments(list, size);
+  if (length < 2 || list[0] != '@') return length;
+  int read = ReadWholeFile(list + 1, list, static_cast<uint16_t>(size - 1));
+  if (read < 0) return 0;
+  size_t kept = 0;
+  for (int i = 0; i < read; ++i)
+    if (list[i] != '\r' && list[i] != '\n') list[kept++] = list[i];
+  return kept;
 }
 
 }  // namespace
@@ -206,8 +281,10 @@ extern "C" void TimerTick() {
   }
   if (ticks_to_wait != 0) {
     --ticks_to_wait;
-    return;
+    if (ticks_to_wait != 0 || !counting_to_tick) return;
   }
+  counting_to_tick = false;
+  keyboard_let_in = false;
   if (awaited_text != nullptr) {
     if (!ScreenShows(awaited_text)) return;
     awaited_text = nullptr;
@@ -220,8 +297,9 @@ extern "C" void TimerTick() {
 }
 
 int main() {
-  static char list[128];
-  ParseKeyList(list, ToolArguments(list, sizeof list));
+  // On the stack, so that the resident part does not keep it.
+  char list[256];
+  ParseKeyList(list, KeyList(list, sizeof list));
   // The type-ahead: plain keys up to the first event that needs the clock.
   int full = 0;
   for (; next_event < event_count && events[next_event].kind == kKey; ++next_event)
