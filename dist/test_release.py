@@ -14,7 +14,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 # The archive under test holds the programs of DIST_PROGRAMS (.COM, or .EXE for Windows) and the
-# texts of DIST_TEXTS; the DOS archive's are DOS_BIN and this directory.
+# texts of DIST_TEXTS (the DOS archive's are this directory's).
 SUFFIX = os.environ.get("DIST_SUFFIX", "COM")
 PROGRAMS = [f"UPDATER.{SUFFIX}", f"QUITNO.{SUFFIX}"]
 MEMBERS = PROGRAMS + ["README.TXT", "FILE_ID.DIZ"]
@@ -111,7 +111,7 @@ class ArchiveTest(unittest.TestCase):
             self.assertEqual(info.extra, b"", f"{info.filename}: extra fields")
 
     def test_programs_are_the_built_ones(self):
-        programs = os.environ.get("DIST_PROGRAMS") or os.environ["DOS_BIN"]
+        programs = os.environ["DIST_PROGRAMS"]
         for name in PROGRAMS:
             with open(os.path.join(programs, name), "rb") as built:
                 self.assertEqual(self.archive.read(name), built.read(), name)

@@ -2,7 +2,7 @@
 # built with this one so that they follow every `cmake --build`. They land in build/<output>/,
 # which `output_var` names for the rest of the build; further arguments go to its configuration.
 include(ExternalProject)
-function(add_cross_build name folder output output_var)
+function(add_platform_build name folder output output_var)
   set(output ${CMAKE_BINARY_DIR}/${output})
   ExternalProject_Add(${name}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}/${folder}

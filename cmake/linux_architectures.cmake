@@ -26,7 +26,7 @@ endforeach()
 
 # The build of `arch`, made with every build of this one. Its package takes the DOS and Windows
 # programs of this build (`shared_files`), which are the same on every architecture.
-function(add_linux_cross_build arch shared_files)
+function(add_linux_architecture_build arch shared_files)
   ExternalProject_Add(linux_${arch}
     SOURCE_DIR ${CMAKE_SOURCE_DIR}
     BINARY_DIR ${CROSS_BIN_${arch}}
