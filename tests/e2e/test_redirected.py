@@ -2,6 +2,7 @@
 
 import os
 import select
+import shutil
 import signal
 import subprocess
 import time
@@ -71,13 +72,19 @@ class Transcripts(h.Case):
         self.assert_kept(self.root / "RUNGAMES.BAT", self.rungames)
         self.assert_scripts(self.root, h.golden("empty"), SCRIPT_NAMES[1:])
 
-    def run_broken_in_the_pause(self, answers):
+    def run_broken_in_the_pause(self, answers, held=False):
         """A run with answers from a file and a SIGINT (Ctrl-Break) once the announcement is
-        out, in the pause; its exit code and output."""
+        out, in the pause; its exit code and output. `held`: strace holds the program for 0.7 s
+        on its way back from the announcement's write, as a busy machine may, so that the SIGINT
+        comes before the program has gone on to its pause."""
         with open(self.root / "answers.txt", "wb") as f:
             f.write(answers)
+        command = h.updater_command()
+        if held:
+            command = ["strace", "-o", "/dev/null", "-e", "trace=write",
+                       "-e", "inject=write:delay_exit=700000:when=1", *command]
         with open(self.root / "answers.txt", "rb") as answers_file:
-            proc = subprocess.Popen(h.updater_command(), cwd=self.root, env=self.env(),
+            proc = subprocess.Popen(command, cwd=self.root, env=self.env(),
                                     stdin=answers_file, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
@@ -86,7 +93,11 @@ class Transcripts(h.Case):
             ready = select.select([proc.stdout], [], [], 10)[0]
             self.assertTrue(ready, f"no announcement: {out!r}")
             out += os.read(proc.stdout.fileno(), 4096)
-        proc.send_signal(signal.SIGINT)
+        if held:
+            with open(f"/proc/{proc.pid}/task/{proc.pid}/children") as children:
+                os.kill(int(children.read().split()[0]), signal.SIGINT)
+        else:
+            proc.send_signal(signal.SIGINT)
         out += proc.stdout.read()
         proc.stdout.close()
         return proc.wait(10), out
@@ -100,6 +111,17 @@ class Transcripts(h.Case):
                          + (PROMPT + "*Break*").encode())
         self.assert_kept(self.doors / "RUNGAMES.BAT", self.rungames)
         self.assertEqual(self.listing(self.doors), ["EXTRH.BAT", "RUNGAMES.BAT"])
+
+    @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    def test_ctrl_break_as_the_announcement_shows_breaks_at_the_first_question(self):
+        # The break comes while the program is still on its way from the announcement to the
+        # pause: it counts as one in the pause.
+        self.example_files()
+        code, out = self.run_broken_in_the_pause(b"y\ry\r", held=True)
+        self.assertEqual(code, 0)
+        self.assertEqual(out, lines(ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!")
+                         + (PROMPT + "*Break*").encode())
+        self.assert_kept(self.doors / "RUNGAMES.BAT", self.rungames)
 
     def test_ctrl_break_in_the_pause_without_a_question_lets_the_run_end(self):
         code, out = self.run_broken_in_the_pause(b"y\ry\r")

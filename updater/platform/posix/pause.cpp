@@ -64,9 +64,11 @@ bool KeyEndedWait(int keys, long ms, const sigset_t* unblocked) {
 // Edge-triggered, the terminal reports only bytes that arrive after the pause began (and a
 // hang-up once), so keys typed before it neither end it nor get taken.
 void Pause(unsigned seconds) {
-  Flush();
-  KeepBreaksFromNow();
+  // Breaks count from before the flush, so that one sent once the text that leads the pause
+  // shows is not lost.
   bool broke_before = BreakPending();
+  KeepBreaksFromNow();
+  Flush();
   int keys = terminal.stdin_tty ? WatchNewKeys() : -1;
   sigset_t blocked, previous;
   sigemptyset(&blocked);
