@@ -64,8 +64,9 @@ void SleepUnlessBreak(DWORD ms) { WaitForSingleObject(BreakEvent(), ms); }
 // Only events that arrive during the pause count, and any key going down ends it, Shift, Ctrl
 // and Alt included. Nothing is taken from the buffer.
 void Pause(unsigned seconds) {
-  ScreenFlush();
+  // Kept before the flush, so that a break that comes once the announcement shows is not lost.
   KeepBreaksFromNow();
+  ScreenFlush();
   DWORD total = seconds * 1000, start = GetTickCount();
   if (!StdinIsConsole()) return SleepUnlessBreak(total);
   DWORD seen = Peek();
