@@ -205,9 +205,9 @@ class OneParagraphSteps(unittest.TestCase):
 
 class TopBlocks(unittest.TestCase):
     """QUITNO.COM through EATMEM's EXEC in blocks one paragraph apart over a fixed range, whatever
-    the programs' sizes: on MS-DOS 4.00, after a run in a block of about 1028 paragraphs or
-    more, a program's appends to a file that exists already are lost, the file's size falling
-    back to what it was before (docs/dos-engines.md); a one-byte .COM does it too. Each step
+    the programs' sizes: on MS-DOS 4.00, after a run in a block of about 1027 to 1047
+    paragraphs, a program's appends to a file that exists already are lost, the file's size
+    falling back to what it was before (docs/dos-engines.md); a one-byte .COM does it too. Each step
     leaves the vectors in a file of its own, and all are alike; VECTORS also appends to one
     file at each step, which keeps every line on the other engines and fewer on MS-DOS 4.00."""
 
