@@ -162,7 +162,9 @@ class OneParagraphSteps(unittest.TestCase):
     and PSP take (the environment comes out of the block too) up to the first block DOS loads it
     into. Each smaller block is refused (exit code 254) and leaves the chain of memory blocks
     whole: FreeDOS once loaded a .COM into a block one paragraph short and wrote its last bytes
-    over the next block's header, then halted. DOS still runs QUITNO afterwards."""
+    over the next block's header, then halted. DOS still runs QUITNO afterwards. Each step's
+    VECTORS line goes to a file of its own: MS-DOS 4.00 can lose a program's appends to one file
+    (TopBlocks)."""
 
     # Past the file and the PSP: room for an environment of up to 40 paragraphs.
     STEPS = 48
@@ -177,7 +179,7 @@ class OneParagraphSteps(unittest.TestCase):
         lines = ["SET DROMIKA=C:\\DOORS\\", "VECTORS V.TXT"]
         for n in sizes:
             lines += ["EATMEM %d UPDATER.COM < NUL" % n, record_errorlevel("e%d" % n),
-                      "VECTORS V.TXT"]
+                      "VECTORS V%d.TXT" % n]
         drive.run(lines + ["QUITNO 62", record_errorlevel("after")], timeout=180)
         levels = drive.errorlevels()
         self.assertEqual(levels["after"], 62)
@@ -190,15 +192,48 @@ class OneParagraphSteps(unittest.TestCase):
         else:
             # The first block it is loaded into has no room for the stack: the one line.
             self.assertEqual(outcomes[loaded], 255, outcomes)
-        vectors = drive.read("V.TXT").decode().splitlines()
-        self.assertEqual(len(vectors), len(sizes) + 1)
-        self.assertEqual(set(vectors), {vectors[0]})
+        before = drive.read("V.TXT")
+        self.assertEqual([drive.read("V%d.TXT" % n) for n in sizes], [before] * len(sizes))
 
     def test_both_files_end_on_a_paragraph(self):
         # QUITNO.COM is small enough for a hole below EATMEM's block, so its steps say nothing
         # about the block it gets; the size it hands the loader is what avoids the overwrite.
         for program in ("UPDATER", "QUITNO"):
             self.assertEqual(os.path.getsize(program_path(program)) % 16, 0, program)
+
+
+
+class TopBlocks(unittest.TestCase):
+    """QUITNO.COM through EATMEM's EXEC in blocks one paragraph apart over a fixed range, whatever
+    the programs' sizes: on MS-DOS 4.00, after a run in a block of about 1027 to 1047
+    paragraphs, a program's appends to a file that exists already are lost, the file's size
+    falling back to what it was before (docs/dos-engines.md); a one-byte .COM does it too. Each step
+    leaves the vectors in a file of its own, and all are alike; VECTORS also appends to one
+    file at each step, which keeps every line on the other engines and fewer on MS-DOS 4.00."""
+
+    SIZES = range(1016, 1048)
+
+    def test_runs_in_the_top_blocks_leave_the_vectors(self):
+        drive = new_drive(self)
+        for tool in ("EATMEM", "QUITNO"):
+            drive.install(tool)
+        lines = ["VECTORS V.TXT", "VECTORS ALL.TXT"]
+        for n in self.SIZES:
+            lines += ["EATMEM %d QUITNO.COM" % n, record_errorlevel("e%d" % n),
+                      "VECTORS V%d.TXT" % n, "VECTORS ALL.TXT"]
+        drive.run(lines, timeout=180)
+        levels = drive.errorlevels()
+        self.assertEqual([levels["e%d" % n] for n in self.SIZES], [0] * len(self.SIZES))
+        before = drive.read("V.TXT")
+        self.assertEqual([drive.read("V%d.TXT" % n) for n in self.SIZES],
+                         [before] * len(self.SIZES))
+        appended = drive.read("ALL.TXT")
+        self.assertEqual(set(appended.splitlines(True)), {before})
+        kept = len(appended.splitlines())
+        if ENGINE == "msdos4":
+            self.assertLess(kept, len(self.SIZES) + 1)
+        else:
+            self.assertEqual(kept, len(self.SIZES) + 1)
 
 
 if __name__ == "__main__":
