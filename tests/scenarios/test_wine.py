@@ -54,6 +54,7 @@ class Scenarios(unittest.TestCase):
         wine.point_drive(letter, drive)
         try:
             values = {k: s.on_drive(v, letter) for k, v in row.env.items()}
+            values["WINEDEBUG"] = wine.ERRORS_ONLY
             if row.dromika is not None:
                 values["DROMIKA"] = s.on_drive(row.dromika, letter)
             cwd = s.host_path(drive, row.cwd.strip("\\")) if row.cwd.strip("\\") else drive
@@ -96,7 +97,9 @@ class QuitnoScenarios(unittest.TestCase):
             # Not a digit before ">>", which would name a handle.
             lines.append("ECHO %d %%ERRORLEVEL%% >> LEVELS.TXT" % number)
         (cls.folder / "TEST.BAT").write_bytes("".join(l + "\r\n" for l in lines).encode())
-        wine.cmd("TEST.BAT", cls.folder, wine.wine_env())
+        env = wine.wine_env({"WINEDEBUG": wine.ERRORS_ONLY})
+        _, errors = wine.batch("TEST.BAT", cls.folder, env)
+        cls.errors = errors.decode("latin-1")
         cls.levels = dict(line.split() for line in
                           (cls.folder / "LEVELS.TXT").read_text().splitlines())
 
@@ -110,7 +113,7 @@ class QuitnoScenarios(unittest.TestCase):
                 reason = s.skip_reason(row, PLATFORM)
                 if reason:
                     self.skipTest(reason)
-                self.assertEqual(int(self.levels[str(number)]), row.exit)
+                self.assertEqual(int(self.levels[str(number)]), row.exit, self.errors)
                 self.assertEqual((self.folder / ("OUT%d.TXT" % number)).read_bytes(), row.out)
 
 

@@ -29,6 +29,9 @@ START_TIMEOUT = 60.0
 # added later can be opened but is missing from GetLogicalDrives), while the folder behind a
 # known drive may change at any time.
 SPARE_DRIVES = "DEFGHIJK"
+# Wine's error messages alone, for runs whose standard error goes to a file of its own: a
+# program that Wine failed to start then says why.
+ERRORS_ONLY = "-all,err+all"
 
 
 def prefix():
@@ -71,6 +74,18 @@ def wine(*args, cwd, env, timeout=START_TIMEOUT, stdin=subprocess.DEVNULL):
 def cmd(line, cwd, env):
     """One line for Wine's own cmd; (exit code, output)."""
     return wine("cmd", "/c", line, cwd=cwd, env=env)
+
+
+def batch(name, cwd, env):
+    """Runs a batch file through Wine's cmd; (exit code, standard error): where a line could not
+    start its program, cmd and Wine say why there. A file rather than a pipe: the services that
+    Wine starts beside the first program of a session keep the stream open."""
+    with tempfile.TemporaryFile() as errors:
+        proc = subprocess.run([WINE, "cmd", "/c", name], cwd=cwd, env=env,
+                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors,
+                              timeout=START_TIMEOUT)
+        errors.seek(0)
+        return proc.returncode, errors.read()
 
 
 def attrib(*args, cwd, env):
