@@ -80,14 +80,15 @@ TEST(EnvironmentValue, TheMatchingEntryMustFitTheSpace) {
   EXPECT_EQ(code, 255);
 }
 
-// The name is matched whatever room is left, so that less room than "DROMIKA=" is "Out of string
-// space" too, not an entry that seems to be missing.
+// The name is matched whatever room is left, so that less room than "DROMIKA=" (even none) is
+// "Out of string space" too, not an entry that seems to be missing, which would end the run with
+// exit code 0.
 TEST(EnvironmentValue, LessRoomThanTheNameStillFindsTheEntry) {
   char other[] = "PATH=C:\\DOS", fits[] = "DROMIKA=C:\\DOORS\\", empty[] = "DROMIKA=";
   char bytes[17];
   for (char* entry : {fits, empty}) {
     char* entries[] = {other, entry, nullptr};
-    for (size_t room : {0, 1, 6, 7, 8}) {
+    for (size_t room = 0; room <= 8; ++room) {
       int code = InChild([&] {
         environ = entries;
         TextSpace space{bytes, sizeof bytes, sizeof bytes - room};
@@ -96,23 +97,6 @@ TEST(EnvironmentValue, LessRoomThanTheNameStillFindsTheEntry) {
       });
       EXPECT_EQ(code, std::strlen(entry) > room ? 255 : 0) << entry << " with room " << room;
     }
-  }
-}
-
-// A space too small to hold even the name cannot tell the entry from another: it ends the run as
-// the space running out does, rather than as a missing variable (which ends with exit code 0).
-TEST(EnvironmentValue, ASpaceTooSmallForTheNameEndsTheRun) {
-  char other[] = "OTHER=1", fits[] = "DROMIKA=C:\\DOORS\\";
-  char* entries[] = {other, fits, nullptr};
-  char bytes[8];
-  for (size_t size = 0; size <= 8; ++size) {
-    int code = InChild([&] {
-      environ = entries;
-      TextSpace space{bytes, size, 0};
-      EnvironmentValue(space, "DROMIKA");
-      return 0;
-    });
-    EXPECT_EQ(code, 255) << size << " bytes";
   }
 }
 
