@@ -1,5 +1,6 @@
 """Runs unittest modules as `python3 -m unittest -v` does, for CTest: exits with SKIPPED when
-not one case ran, every one skipped for want of something this machine lacks (root, FUSE, a mount)."""
+not one case ran, every one skipped for want of something this machine lacks (root, FUSE, a mount)
+or for an engine or platform that the cases are not for."""
 
 import os
 import sys
