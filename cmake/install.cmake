@@ -1,7 +1,6 @@
 # What `cmake --install` puts in place: the Linux programs, stripped, their manual pages, and
 # `shared_files` (the DOS and Windows programs and their archives, the same on every architecture)
 # under share/door-installer.
-set(RELEASE_PYTHON /usr/bin/python3)
 # Installed stripped, as `cmake --install --strip` would; the build tree keeps its debug symbols.
 install(CODE "set(CMAKE_INSTALL_DO_STRIP TRUE)")
 install(TARGETS updater quitno RUNTIME DESTINATION bin)

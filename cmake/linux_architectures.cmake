@@ -1,5 +1,7 @@
 # The Linux programs for the other hosts that sysops run (cmake/linux/<arch>.cmake): each a build
-# of this project, programs only, in build/<arch>/, run by the tests under qemu-user.
+# of this project, programs only, in build/<arch>/, run by the tests under qemu-user. For them it
+# names CROSS_ARCHITECTURES and, for each, CROSS_BIN_<arch> (where its programs are) and
+# CROSS_EMULATOR_<arch> (how to run them).
 include(ExternalProject)
 set(CROSS_ARCHITECTURES armhf arm64 i386)
 set(CROSS_TRIPLETS arm-linux-gnueabihf aarch64-linux-gnu i686-linux-gnu)
@@ -39,20 +41,4 @@ function(add_linux_architecture_build arch shared_files)
     CMAKE_CACHE_ARGS -DNATIVE_SHARED_FILES:STRING=${shared_files}
     INSTALL_COMMAND ""
     BUILD_ALWAYS TRUE)
-  if(NOT BUILD_TESTING)
-    return()
-  endif()
-  string(REPLACE ";" "," shared_list "${shared_files}")
-  set(env BUILD_DIR=${CROSS_BIN_${arch}} DEB_ARCHITECTURE=${arch} EMULATOR=${CROSS_EMULATOR_${arch}}
-    SHARED_FILES=${shared_list} PYTHONDONTWRITEBYTECODE=1)
-  add_test(NAME release_linkage_${arch}
-    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.LinkageTest
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-  add_test(NAME release_deb_package_${arch}
-    COMMAND ${RELEASE_PYTHON} -m unittest -v test_release.PackageTest
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/dist)
-  set_tests_properties(release_linkage_${arch} PROPERTIES ENVIRONMENT "${env}" LABELS ${arch}
-    TIMEOUT 60)
-  set_tests_properties(release_deb_package_${arch} PROPERTIES ENVIRONMENT "${env}"
-    LABELS "${arch};cross-full;opt-in" TIMEOUT 300)
 endfunction()

@@ -16,6 +16,8 @@ set(CMAKE_CXX_FLAGS_INIT "${DOS_CODE_FLAGS} -ffreestanding -fno-exceptions -fno-
 -ffunction-sections -fdata-sections -Os")
 set(CMAKE_ASM_FLAGS_INIT "-m16")
 
-set(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/com.ld)
+# The linker script of a .COM, which lays out what the runtime in dos_runtime/ expects.
+get_filename_component(DOS_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../../dos_runtime/com.ld
+  ABSOLUTE)
 set(CMAKE_CXX_LINK_EXECUTABLE
     "ld -m elf_i386 -T ${DOS_LINKER_SCRIPT} --gc-sections --no-warn-rwx-segments -Map=<TARGET>.map <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>")

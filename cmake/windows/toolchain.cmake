@@ -11,6 +11,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/${WIN_PROCESSOR}-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# The headers declare only what Windows XP has, so that a newer call does not compile.
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0501 -DWINVER=0x0501")
 
 # Statically linked: nothing to ship beside the .EXE but what every Windows has. The PE header
 # asks for Windows XP (5.1) at most, so that XP's loader starts it.
