@@ -26,6 +26,7 @@ set(UPDATER_POSIX_SOURCES
   platform/posix/files.cpp
   platform/posix/drives.cpp
   platform/posix/dos_names.cpp
+  platform/posix/dos_paths.cpp
   platform/posix/attributes.cpp
   platform/posix/host_errors.cpp
   platform/posix/process.cpp

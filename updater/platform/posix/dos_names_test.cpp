@@ -1,6 +1,7 @@
 // DOS drives, names and attributes over real host directories and files.
 #include "attributes.h"
 #include "dos_names.h"
+#include "dos_paths.h"
 #include "drives.h"
 #include "host_errors.h"
 

@@ -10,6 +10,7 @@
 #include "platform/error_numbers.h"
 #include "attributes.h"
 #include "dos_names.h"
+#include "dos_paths.h"
 #include "drives.h"
 #include "host_errors.h"
 #include "platform/dos_spelling.h"
