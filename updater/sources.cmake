@@ -17,6 +17,8 @@ set(UPDATER_CORE_SOURCES
 )
 set(UPDATER_POSIX_SOURCES
   platform/posix/console.cpp
+  platform/posix/terminal_modes.cpp
+  platform/posix/terminal.cpp
   platform/posix/signals.cpp
   platform/posix/screen.cpp
   platform/posix/pause.cpp
