@@ -45,6 +45,7 @@ set(UPDATER_DOS_SOURCES
 )
 set(UPDATER_WIN32_SOURCES
   platform/win32/console.cpp
+  platform/win32/console_lock.cpp
   platform/win32/screen.cpp
   platform/win32/keyboard.cpp
   platform/win32/key_events.cpp

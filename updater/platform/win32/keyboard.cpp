@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "console_internal.h"
 #include "key_events.h"
+#include "screen.h"
 
 namespace {
 
