@@ -4,6 +4,7 @@ set(UPDATER_CORE_SOURCES
   text.cpp
   text_builder.cpp
   fatal_report.cpp
+  standard_output.cpp
   console_output.cpp
   environment.cpp
   game_directory.cpp

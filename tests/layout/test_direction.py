@@ -1,6 +1,8 @@
 """The core calls the platforms and never the other way: no platform file includes a header of the
 core, the DOS runtime below the DOS platform includes only its own, and no platform's objects (the
-host's library, the DOS and the Windows programs' objects) name a symbol that the core defines."""
+host's library, the DOS and the Windows programs' objects) name a symbol that the core defines.
+Within each side too the files call each other one way: no circle of calls between the objects of
+any program."""
 import glob
 import os
 import pathlib
@@ -65,6 +67,66 @@ def crossing(core_files, platform_files):
     return core, wanted, sorted(core & wanted)
 
 
+def calls_between(files):
+    """{object: the other objects whose symbols it names} over the objects `files` (archives
+    count member by member). A symbol defined in more than one object (an inline function of a
+    header) belongs to none of them."""
+    out = subprocess.run(["nm", "--format=posix", *files], check=True, capture_output=True,
+                         text=True).stdout
+    defined, named, current = {}, {}, None
+    for line in out.splitlines():
+        if line.endswith(":"):
+            current = line[:-1]
+            defined.setdefault(current, set())
+            named.setdefault(current, set())
+            continue
+        fields = line.split()
+        if current is None or len(fields) < 2:
+            continue
+        if fields[1] in "TDRBWV":
+            defined[current].add(fields[0])
+        elif fields[1] == "U":
+            named[current].add(fields[0])
+    owners = {}
+    for member, names in defined.items():
+        for name in names:
+            owners.setdefault(name, set()).add(member)
+    return {member: {next(iter(owners[n])) for n in names if len(owners.get(n, ())) == 1}
+            - {member} for member, names in named.items()}
+
+
+def circles(calls):
+    """The groups of two or more objects of `calls` that reach each other through calls, each
+    sorted (the strongly connected components, by Tarjan's walk)."""
+    order, lowest, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        order[node] = lowest[node] = len(order)
+        stack.append(node)
+        on_stack.add(node)
+        for other in sorted(calls.get(node, ())):
+            if other not in order:
+                visit(other)
+                lowest[node] = min(lowest[node], lowest[other])
+            elif other in on_stack:
+                lowest[node] = min(lowest[node], order[other])
+        if lowest[node] == order[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for node in sorted(calls):
+        if node not in order:
+            visit(node)
+    return sorted(found)
+
+
 def program_objects(build_tree):
     """The objects of each UPDATER program that the other platforms' builds made under
     `build_tree` ({build: (core objects, platform objects)}): the core's are those of sources in
@@ -127,6 +189,33 @@ class Direction(unittest.TestCase):
                 self.assertGreater(len(core), 20)
                 self.assertGreater(len(wanted), 10)
                 self.assertEqual(crossed, [])
+
+
+    def test_a_circle_is_found_however_long(self):
+        self.assertEqual(circles({"a": {"b"}, "b": {"a"}}), [["a", "b"]])
+        self.assertEqual(circles({"a": {"b"}, "b": {"c"}, "c": {"a", "d"}, "d": set()}),
+                         [["a", "b", "c"]])
+        self.assertEqual(circles({"a": {"b", "c"}, "b": {"c"}, "c": set()}), [])
+        self.assertEqual(circles({"a": {"b"}, "b": {"a"}, "c": {"d"}, "d": {"c"}}),
+                         [["a", "b"], ["c", "d"]])
+
+    def test_no_circle_between_the_host_programs_files(self):
+        calls = calls_between([os.environ["CORE_LIBRARY"], os.environ["PLATFORM_LIBRARY"]])
+        self.assertGreater(len(calls), 20)
+        self.assertGreater(sum(len(c) for c in calls.values()), 50)
+        self.assertEqual(circles(calls), [])
+
+    def test_no_circle_between_the_other_platforms_files(self):
+        folders = glob.glob(os.path.join(os.environ["BUILD_TREE"], "*-build", "CMakeFiles", "*.dir"))
+        programs = [f for f in folders if os.path.basename(f) in ("UPDATER.dir", "QUITNO.dir")]
+        builds = {f.split(os.sep)[-3] for f in programs}
+        expected = os.environ.get("OTHER_BUILDS", "").split()
+        self.assertEqual(sorted(b for b in builds if b in expected), sorted(expected))
+        for folder in sorted(programs):
+            with self.subTest(program=os.path.relpath(folder, os.environ["BUILD_TREE"])):
+                objects = glob.glob(os.path.join(folder, "**", "*.obj"), recursive=True)
+                self.assertGreater(len(objects), 2)
+                self.assertEqual(circles(calls_between(objects)), [])
 
 
 if __name__ == "__main__":
