@@ -2,7 +2,7 @@
 #include "qualify_path.h"
 
 #include "fatal_report.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {

@@ -12,6 +12,8 @@ import unittest
 
 UPDATER = pathlib.Path(__file__).resolve().parents[2] / "updater"
 PLATFORM = UPDATER / "platform"
+# Helpers that more than one side shares, beside the interface headers at the top of platform/.
+SHARED = PLATFORM / "shared"
 # The runtime of the DOS programs, below the DOS platform.
 DOS_RUNTIME = UPDATER.parent / "dos_runtime"
 # Helpers of the unit tests, which the tests of either side may include.
@@ -25,16 +27,25 @@ def inside(path, folder):
     return path.is_file() and path.is_relative_to(folder.resolve())
 
 
+def interface_or_shared(name):
+    """Whether the include `name` ("platform/x.h") is an interface header, at the top of
+    platform/, or a shared helper; a header of a platform's own folder is neither."""
+    path = UPDATER / name
+    if not name.startswith("platform/") or not inside(path, PLATFORM):
+        return False
+    return path.resolve().parent == PLATFORM.resolve() or inside(path, SHARED)
+
+
 def upward_includes(text, folder):
-    """The quoted includes of `text`, a file in `folder`, that name neither an interface header,
-    nor a header of that folder, nor (in the DOS platform's) one of the DOS runtime, nor a helper
-    of the unit tests. A name that climbs out of where it is looked up ("../x.h") counts as
-    upward even where the file it reaches would pass."""
+    """The quoted includes of `text`, a file in `folder`, that name neither an interface header
+    nor a shared helper, nor a header of that folder, nor (in the DOS platform's) one of the DOS
+    runtime, nor a helper of the unit tests. A name that climbs out of where it is looked up
+    ("../x.h") counts as upward even where the file it reaches would pass."""
     found = []
     for name in INCLUDE.findall(text):
         if ".." in pathlib.PurePosixPath(name).parts:
             found.append(name)
-        elif name.startswith("platform/") and inside(UPDATER / name, PLATFORM):
+        elif interface_or_shared(name):
             continue
         elif inside(folder / name, folder):
             continue
@@ -169,6 +180,26 @@ class Direction(unittest.TestCase):
                          ["far_memory.h"])
         self.assertEqual(upward_includes('#include "../updater/text.h"\n', PLATFORM / "dos"),
                          ["../updater/text.h"])
+        # A platform's header is no interface, even named from the top of platform/.
+        text = ('#include "platform/shared/dos_spelling.h"\n#include "platform/console.h"\n'
+                '#include "platform/posix/terminal.h"\n#include "platform/dos_spelling.h"\n')
+        self.assertEqual(upward_includes(text, PLATFORM / "win32"),
+                         ["platform/posix/terminal.h", "platform/dos_spelling.h"])
+
+    def test_the_core_names_no_header_of_a_platform(self):
+        sources = sorted(p for p in UPDATER.iterdir() if p.suffix in (".h", ".cpp"))
+        self.assertGreater(len(sources), 20)
+        for source in sources:
+            with self.subTest(source=source.name):
+                names = [n for n in INCLUDE.findall(source.read_text()) if n.startswith("platform/")]
+                self.assertEqual([n for n in names if not interface_or_shared(n)], [])
+
+    def test_the_top_of_platform_holds_only_the_interface(self):
+        # Each header there is one that the core includes; the helpers are in shared/.
+        core = "".join(p.read_text() for p in UPDATER.iterdir() if p.suffix in (".h", ".cpp"))
+        headers = sorted(p.name for p in PLATFORM.iterdir() if p.is_file())
+        self.assertGreater(len(headers), 3)
+        self.assertEqual([h for h in headers if '"platform/%s"' % h not in core], [])
 
     def test_the_platform_library_calls_nothing_of_the_core(self):
         core, wanted, crossed = crossing([os.environ["CORE_LIBRARY"]],

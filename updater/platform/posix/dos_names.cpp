@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 
 namespace {
 

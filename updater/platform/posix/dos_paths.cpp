@@ -7,7 +7,7 @@
 #include "dos_names.h"
 #include "drives.h"
 #include "host_errors.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/error_numbers.h"
 
 namespace {

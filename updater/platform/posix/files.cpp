@@ -13,7 +13,7 @@
 #include "dos_paths.h"
 #include "drives.h"
 #include "host_errors.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
