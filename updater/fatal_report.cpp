@@ -33,12 +33,12 @@ const ErrorRow ErrorMessageTable[] = {
     {ErrorPathNotFound, "Path not found"},
 };
 
-size_t Put(char* out, size_t at, const char* text) {
+size_t AppendString(char* out, size_t at, const char* text) {
   while (*text != 0) out[at++] = *text++;
   return at;
 }
 
-size_t PutHex4(char* out, size_t at, unsigned value) {
+size_t AppendHex4(char* out, size_t at, unsigned value) {
   for (int shift = 12; shift >= 0; shift -= 4)
     out[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
   return at;
@@ -61,14 +61,14 @@ const char* ErrorMessage(int error) {
 }
 
 size_t FormatReportLine(int error, unsigned block, unsigned offset, char* out) {
-  size_t n = Put(out, 0, ErrorMessage(error));
-  n = Put(out, n, " in ");
-  n = Put(out, n, "module ");
-  n = Put(out, n, "UPDATER ");
-  n = Put(out, n, " at address ");
-  n = PutHex4(out, n, block);
+  size_t n = AppendString(out, 0, ErrorMessage(error));
+  n = AppendString(out, n, " in ");
+  n = AppendString(out, n, "module ");
+  n = AppendString(out, n, "UPDATER ");
+  n = AppendString(out, n, " at address ");
+  n = AppendHex4(out, n, block);
   out[n++] = ':';
-  return PutHex4(out, n, offset);
+  return AppendHex4(out, n, offset);
 }
 
 void RaiseFatalError(int error, const void* where) {

@@ -31,8 +31,8 @@ bool WriteAndClose(uint16_t handle, const void* bytes, uint16_t count) {
 }  // namespace
 
 extern "C" void ShortOfMemory() {
-  static const char kNoMemory[] = "Not enough memory\r\n";
-  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
+  static const char NoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, NoMemory, sizeof NoMemory - 1);
 }
 
 size_t ToolArguments(char* out, size_t size) {
@@ -104,9 +104,9 @@ bool ResizeOwnBlock(uint16_t paragraphs) {
 
 int RunProgram(const char* program) {
   // EXEC's parameter block: environment (0: a copy of ours), command tail, two FCBs.
-  static const char kEmptyTail[2] = {0, '\r'};
+  static const char EmptyTail[2] = {0, '\r'};
   uint16_t ds = DataSegment();
-  uint16_t block[7] = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kEmptyTail)), ds,
+  uint16_t block[7] = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(EmptyTail)), ds,
                        0x5C, ds, 0x6C, ds};
   DosRegs regs{};
   regs.eax = 0x4B00;

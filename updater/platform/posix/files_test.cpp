@@ -141,7 +141,7 @@ struct MadeSinceCase {
   bool hidden;
 };
 
-const MadeSinceCase kMadeSince[] = {
+const MadeSinceCase MadeSince[] = {
     {"nothing made", nullptr, false},
     {"the DOS spelling", "EXTRF.BAT", false},
     {"small letters", "extrf.bat", false},
@@ -149,7 +149,7 @@ const MadeSinceCase kMadeSince[] = {
 };
 
 TEST_F(HostFiles, AFileMadeSinceTheSearchIsTakenAndCutByTheOpenOrTheCreate) {
-  for (const MadeSinceCase& c : kMadeSince) {
+  for (const MadeSinceCase& c : MadeSince) {
     SCOPED_TRACE(c.id);
     std::filesystem::remove_all(root_ / "Doors");
     Dir("Doors");
