@@ -195,13 +195,15 @@ int StdoutWrite(const char* bytes, size_t count) {
 // the question before the read waits for the answer.
 int ReadStdinByte() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  // What standard input is stays so for the run: asked at the first byte only.
+  static DWORD type = FILE_TYPE_UNKNOWN;
+  if (type == FILE_TYPE_UNKNOWN) type = GetFileType(input);
   ScreenFlush();
-  if (GetFileType(input) == FILE_TYPE_PIPE && !PipeReady(input))
-    return TakeBreak() ? StdinBreak : StdinEnded;
+  if (type == FILE_TYPE_PIPE && !PipeReady(input)) return TakeBreak() ? StdinBreak : StdinEnded;
   unsigned char byte;
   DWORD got = 0;
   if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return StdinEnded;
-  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? StdinEnded : byte;
+  return byte == 0 && type == FILE_TYPE_CHAR ? StdinEnded : byte;
 }
 
 void KeepBreaksFromNow() { InterlockedExchange(&keeping_breaks, 1); }
