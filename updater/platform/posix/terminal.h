@@ -1,6 +1,7 @@
 // What the terminal console's files share: how the standard streams were found at the start,
 // and the operations that one file does for the others. The files call each other downwards
-// only: console, keyboard, pause, signals, terminal_modes, screen, terminal.
+// only, in this order: console, keyboard, pause, redirected_input, signals, terminal_modes,
+// screen, terminal.
 #pragma once
 #include <cstddef>
 
