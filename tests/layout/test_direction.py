@@ -84,10 +84,14 @@ def calls_between(files):
     header) belongs to none of them."""
     out = subprocess.run(["nm", "--format=posix", *files], check=True, capture_output=True,
                          text=True).stdout
+    # Objects are named from the folder that holds them all, so that a circle reads short.
+    common = os.path.commonpath([os.path.abspath(f) for f in files]) if len(files) > 1 else ""
     defined, named, current = {}, {}, None
     for line in out.splitlines():
         if line.endswith(":"):
             current = line[:-1]
+            if common and os.path.abspath(current).startswith(common + os.sep):
+                current = os.path.abspath(current)[len(common) + 1:]
             defined.setdefault(current, set())
             named.setdefault(current, set())
             continue
