@@ -7,8 +7,8 @@
 #include "dos_names.h"
 #include "drives.h"
 #include "host_errors.h"
-#include "platform/shared/dos_spelling.h"
 #include "platform/error_numbers.h"
+#include "platform/shared/dos_spelling.h"
 
 namespace {
 
@@ -158,8 +158,7 @@ int FindLastName(const char* dos_name, HostPath* out) {
 void ResolveDosDirectory(const char* dos_path, HostPath* out) {
   DosNames names;
   size_t taken = 0;
-  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken)
-                                           : ErrorBadFileName);
+  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken) : ErrorBadFileName);
   if (out->error == 0) out->error = WalkDirectories(names, taken, names.count, out->path);
   if (out->error != 0) return;
   if (out->path[0] == 0) std::strcpy(out->path, ".");
@@ -172,8 +171,7 @@ void ResolveDosDirectory(const char* dos_path, HostPath* out) {
 void ResolveDosPath(const char* dos_path, HostPath* out) {
   DosNames names;
   size_t taken = 0;
-  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken)
-                                           : ErrorBadFileName);
+  Refuse(out, SplitNames(dos_path, &names) ? StartOf(names, out->path, &taken) : ErrorBadFileName);
   if (out->error != 0) return;
   if (taken == names.count) return ResolveDosDirectory(dos_path, out);
   size_t start = std::strlen(out->path);

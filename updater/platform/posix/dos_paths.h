@@ -7,9 +7,9 @@
 // exactly so, else the first in byte order that matches without regard to case among the 8.3
 // names (directories only, for all but the last name).
 struct HostPath {
-  int error;            // 0, or the error number that refuses the path
-  bool named;           // an entry bears the last name (it may be a link that leads nowhere)
-  bool exists;          // and it leads to a file or directory, whose `st` this is
+  int error;    // 0, or the error number that refuses the path
+  bool named;   // an entry bears the last name (it may be a link that leads nowhere)
+  bool exists;  // and it leads to a file or directory, whose `st` this is
   struct stat st;
   char path[PATH_MAX];  // the host path; for a missing last name, its DOS name in its directory
 };

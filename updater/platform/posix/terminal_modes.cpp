@@ -106,4 +106,3 @@ long WaitInFront(long wait_ms) {
   if (!terminal.lent) return wait_ms;
   return wait_ms < 0 || wait_ms > FrontCheckMs ? FrontCheckMs : wait_ms;
 }
-
