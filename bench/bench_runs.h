@@ -11,9 +11,9 @@
 #include <string>
 
 // The eight scripts, in the order in which they are written.
-const char* const kScriptNames[] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
+const char* const ScriptNames[] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
                                     "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
-constexpr size_t kScriptCount = sizeof kScriptNames / sizeof kScriptNames[0];
+constexpr size_t ScriptNameCount = sizeof ScriptNames / sizeof ScriptNames[0];
 
 // Microseconds per run, or 0 for no run; on standard error, since updater's console has standard
 // output.
@@ -38,8 +38,8 @@ inline void PrepareRuns(const std::string& base, int runs, bool existing) {
   for (int i = 0; i < runs || i == 0; ++i) {
     std::string doors = RunDirectory(base, i) + "/DOORS";
     bool made = mkdir(RunDirectory(base, i).c_str(), 0777) == 0 && mkdir(doors.c_str(), 0777) == 0;
-    for (size_t f = 0; made && existing && f < kScriptCount; ++f) {
-      int fd = open((doors + "/" + kScriptNames[f]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    for (size_t f = 0; made && existing && f < ScriptNameCount; ++f) {
+      int fd = open((doors + "/" + ScriptNames[f]).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       made = fd >= 0 && write(fd, "OLD\r\n", 5) == 5 && close(fd) == 0;
     }
     if (!made) {

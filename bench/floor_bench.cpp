@@ -37,16 +37,16 @@ int main(int argc, char** argv) {
   std::string base;
   bool existing;
   int runs = RunsFrom(argc, argv, 4, "RUNS DIRECTORY REFERENCE_DIRECTORY", &base, &existing);
-  std::array<std::string, kScriptCount> bytes, paths;
-  for (size_t i = 0; i < kScriptCount; ++i) {
-    bytes[i] = ReadWhole(std::string(argv[3]) + "/" + kScriptNames[i]);
-    paths[i] = std::string("DOORS/") + kScriptNames[i];
+  std::array<std::string, ScriptNameCount> bytes, paths;
+  for (size_t i = 0; i < ScriptNameCount; ++i) {
+    bytes[i] = ReadWhole(std::string(argv[3]) + "/" + ScriptNames[i]);
+    paths[i] = std::string("DOORS/") + ScriptNames[i];
   }
   double spent = 0;
   for (int i = 0; i < runs; ++i) {
     EnterRunDirectory(base, i);
     double start = NowMicroseconds();
-    for (size_t f = 0; f < kScriptCount; ++f) WriteWhole(paths[f].c_str(), bytes[f]);
+    for (size_t f = 0; f < ScriptNameCount; ++f) WriteWhole(paths[f].c_str(), bytes[f]);
     spent += NowMicroseconds() - start;
   }
   PrintPerRun(spent, runs);

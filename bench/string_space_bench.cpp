@@ -27,7 +27,7 @@ void MakeGameDirectory(const std::string& game_directory, bool with_scripts) {
     if (mkdir(host.c_str(), 0777) != 0) std::exit(2);
     host += '/';
   }
-  for (const char* name : kScriptNames)
+  for (const char* name : ScriptNames)
     if (with_scripts) close(open((host + name).c_str(), O_WRONLY | O_CREAT, 0666));
 }
 

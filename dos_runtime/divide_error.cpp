@@ -39,7 +39,7 @@ void RestoreDivideError() {
 
 // Reached from the stub with DS, ES and SS on the program's segment.
 extern "C" [[noreturn]] void DivideErrorExit() {
-  static const char kMessage[] = "Divide error\r\n";
+  static const char Message[] = "Divide error\r\n";
   RestoreDivideError();
-  ExitWithReport(3, kMessage, sizeof kMessage - 1);
+  ExitWithReport(3, Message, sizeof Message - 1);
 }

@@ -18,7 +18,7 @@ extern uint8_t critical_answer;
 
 namespace {
 
-constexpr uint8_t kBreakVectors[3] = {0x23, 0x1B, 0x24};
+constexpr uint8_t BreakVectors[3] = {0x23, 0x1B, 0x24};
 FarAddress saved[3];
 bool taken_over = false;
 
@@ -52,8 +52,8 @@ void TakeOverBreakVectors() {
   if (DosVersion < 0x030A) critical_answer = 0;
   const char* stubs[3] = {CtrlCStub, CtrlBreakStub, CriticalErrorStub};
   for (int i = 0; i < 3; ++i) {
-    saved[i] = GetVector(kBreakVectors[i]);
-    SetVector(kBreakVectors[i],
+    saved[i] = GetVector(BreakVectors[i]);
+    SetVector(BreakVectors[i],
               {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(stubs[i])), CodeSegment()});
   }
   taken_over = true;
@@ -61,7 +61,7 @@ void TakeOverBreakVectors() {
 
 void RestoreBreakVectors() {
   if (!taken_over) return;
-  for (int i = 0; i < 3; ++i) SetVector(kBreakVectors[i], saved[i]);
+  for (int i = 0; i < 3; ++i) SetVector(BreakVectors[i], saved[i]);
   taken_over = false;
 }
 

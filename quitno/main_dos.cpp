@@ -21,8 +21,8 @@ uint16_t SplitPspTail(ArgumentList& arguments) {
 
 // No room for the data and a 4 KiB stack: said before any argument is looked at.
 extern "C" void ShortOfMemory() {
-  static const char kNoMemory[] = "Abnormal program termination\r\n";
-  ExitWithReport(3, kNoMemory, sizeof kNoMemory - 1);
+  static const char NoMemory[] = "Abnormal program termination\r\n";
+  ExitWithReport(3, NoMemory, sizeof NoMemory - 1);
 }
 
 int main() {
@@ -34,7 +34,7 @@ int main() {
   uint8_t code = count == 1 ? ExitCodeOf(ParseExitValue(ArgumentAt(arguments, 0))) : 0;
   RestoreDivideError();
   // Two or more: the message, whose failure changes nothing.
-  static const char kMessage[] = "Error in input\r\n";
-  if (count >= 2) WriteHandle(1, kMessage, sizeof kMessage - 1);
+  static const char Message[] = "Error in input\r\n";
+  if (count >= 2) WriteHandle(1, Message, sizeof Message - 1);
   return code;
 }

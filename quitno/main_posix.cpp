@@ -8,9 +8,9 @@ namespace {
 
 // The one message; a failed write (closed pipe, full disk) changes nothing, not even the code.
 void WriteErrorInInput() {
-  static const char kMessage[] = "Error in input\r\n";
+  static const char Message[] = "Error in input\r\n";
   signal(SIGPIPE, SIG_IGN);
-  ssize_t ignored = write(1, kMessage, sizeof kMessage - 1);
+  ssize_t ignored = write(1, Message, sizeof Message - 1);
   (void)ignored;
 }
 

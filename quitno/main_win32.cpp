@@ -57,9 +57,9 @@ uint16_t SplitTail(const wchar_t* tail, ArgumentList& arguments) {
 
 // The one message; a failed write (a closed pipe, a full disk) changes nothing.
 void WriteErrorInInput() {
-  static const char kMessage[] = "Error in input\r\n";
+  static const char Message[] = "Error in input\r\n";
   DWORD written;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), kMessage, sizeof kMessage - 1, &written, nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), Message, sizeof Message - 1, &written, nullptr);
 }
 
 }  // namespace

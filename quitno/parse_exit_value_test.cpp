@@ -43,7 +43,7 @@ void PrintQuoted(const char* text, std::ostream* os) {
 
 void PrintTo(const ParseCase& c, std::ostream* os) { PrintQuoted(c.text, os); }
 
-const ParseCase kParseCases[] = {
+const ParseCase ParseCases[] = {
     // The exit-code table.
     {"62", 62, 62},
     {"1", 1, 1},
@@ -104,7 +104,7 @@ TEST_P(ParseExitValueTest, ParsesAndTakesLowByte) {
   EXPECT_EQ(ExitCodeOf(ParseExitValue(c.text)), c.exit_code) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseExitValueTest, testing::ValuesIn(kParseCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ParseExitValueTest, testing::ValuesIn(ParseCases),
                          [](const testing::TestParamInfo<ParseCase>& info) {
                            return CaseName(info.index, info.param.text);
                          });
@@ -128,7 +128,7 @@ struct TailCase {
 
 void PrintTo(const TailCase& c, std::ostream* os) { PrintQuoted(c.tail, os); }
 
-const TailCase kTailCases[] = {
+const TailCase TailCases[] = {
     {"", 0},
     {" \t \t", 0},
     {" \t  \t62", 62},
@@ -150,7 +150,7 @@ TEST_P(TailOutcomeTest, SplitCountParse) {
   EXPECT_EQ(Outcome(GetParam().tail), GetParam().outcome) << '"' << GetParam().tail << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TailOutcomeTest, testing::ValuesIn(kTailCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TailOutcomeTest, testing::ValuesIn(TailCases),
                          [](const testing::TestParamInfo<TailCase>& info) {
                            return CaseName(info.index, info.param.tail);
                          });

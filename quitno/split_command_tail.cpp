@@ -26,7 +26,7 @@ void SplitCommandTail(const char* tail, size_t length, ArgumentList& arguments) 
       continue;
     }
     // Each byte needs room for itself and for the NUL that closes its argument.
-    if (used >= ArgumentList::kTextSize - 1) continue;
+    if (used >= ArgumentList::TextSize - 1) continue;
     if (!open) arguments.start[count] = static_cast<uint8_t>(used);
     open = true;
     arguments.text[used++] = c;

@@ -7,12 +7,12 @@
 struct ArgumentList {
   // A tail holds at most 127 bytes: at most 64 arguments, and the arguments with their NULs
   // never need more than one byte beyond the tail.
-  static constexpr size_t kTextSize = 256;
-  static constexpr size_t kMaxArguments = kTextSize / 2;
+  static constexpr size_t TextSize = 256;
+  static constexpr size_t MaxArguments = TextSize / 2;
   uint16_t count;
   uint16_t used;                 // bytes of `text` taken
-  uint8_t start[kMaxArguments];  // where each argument begins in `text`
-  char text[kTextSize];
+  uint8_t start[MaxArguments];  // where each argument begins in `text`
+  char text[TextSize];
 };
 
 // Splits the `length` bytes of `tail`: the bytes after the program name through the closing CR.

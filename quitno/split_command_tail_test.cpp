@@ -26,7 +26,7 @@ std::vector<std::string> Split(const std::string& tail_with_cr) {
   return out;
 }
 
-const SplitCase kSplitCases[] = {
+const SplitCase SplitCases[] = {
     {"empty tail", "", {}},
     {"blanks and tabs only", "  \t \t  ", {}},
     {"one number", "62", {"62"}},
@@ -72,7 +72,7 @@ std::string CaseName(const testing::TestParamInfo<SplitCase>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandTailTest, testing::ValuesIn(kSplitCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SplitCommandTailTest, testing::ValuesIn(SplitCases), CaseName);
 
 TEST(SplitCommandTail, LongestTailOfSingleCharacters) {
   std::string tail;
@@ -91,7 +91,7 @@ TEST(SplitCommandTail, TailTooLongForTheListIsCutNotOverrun) {
   std::string tail;
   for (int i = 0; i < 300; ++i) tail += "7 ";
   std::vector<std::string> arguments = Split(tail + "\r");
-  ASSERT_EQ(arguments.size(), ArgumentList::kMaxArguments);
+  ASSERT_EQ(arguments.size(), ArgumentList::MaxArguments);
   for (const std::string& a : arguments) EXPECT_EQ(a, "7");
 }
 

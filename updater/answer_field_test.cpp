@@ -13,7 +13,7 @@ struct FieldCase {
   const char* field;
 };
 
-const FieldCase kFields[] = {
+const FieldCase Fields[] = {
     {"", true, ""},
     {"y", true, "y"},
     {"Y", true, "Y"},
@@ -39,7 +39,7 @@ const FieldCase kFields[] = {
 };
 
 TEST(TakeAnswerField, EveryRow) {
-  for (const FieldCase& c : kFields) {
+  for (const FieldCase& c : Fields) {
     Text field{nullptr, 0};
     bool accepted = TakeAnswerField(TextOf(c.line), &field);
     EXPECT_EQ(accepted, c.accepted) << '[' << c.line << ']';

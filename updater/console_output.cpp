@@ -1,13 +1,11 @@
-// Console operations on top of the platform's screen and standard output.
+// Console operations on top of standard output and the platform's screen.
 #include "console_output.h"
 
 #include "fatal_report.h"
 #include "platform/console.h"
+#include "standard_output.h"
 
-void WriteChars(const char* bytes, size_t count) {
-  if (!StdoutIsConsole()) return Require(StdoutWrite(bytes, count));
-  for (size_t i = 0; i < count; ++i) ScreenPut(bytes[i]);
-}
+void WriteChars(const char* bytes, size_t count) { Require(WriteStandardOutput(bytes, count)); }
 
 void WriteText(Text text) { WriteChars(text.data, text.length); }
 

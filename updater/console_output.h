@@ -2,8 +2,7 @@
 #pragma once
 #include "text.h"
 
-// Text goes to the screen while standard output is the console, and into the redirection
-// byte for byte otherwise.
+// Text goes to standard output (standard_output.h); a redirection that refuses it ends the run.
 void WriteChars(const char* bytes, size_t count);
 void WriteText(Text text);
 void WriteLineEnd();

@@ -6,12 +6,12 @@
 namespace {
 
 // Line 3 of the door loop is built from pieces around the game directory.
-const char* const kMinsLeftTest = "IF EXIST ";
-const char* const kMinsLeftDelete = "MINSLEFT.%1 DEL ";
-const char* const kMinsLeftName = "MINSLEFT.%1";
+const char* const MinsLeftTest = "IF EXIST ";
+const char* const MinsLeftDelete = "MINSLEFT.%1 DEL ";
+const char* const MinsLeftName = "MINSLEFT.%1";
 
 // The door loop's lines; a null entry stands for line 3.
-const char* const kDoorLoop[] = {
+const char* const DoorLoop[] = {
     "@ECHO OFF",
     "",
     nullptr,
@@ -58,8 +58,8 @@ const char* const kDoorLoop[] = {
     ":END",
 };
 
-const char* const kUploadHeader = "@ECHO OFF";
-const char* const kUploadParameters =
+const char* const UploadHeader = "@ECHO OFF";
+const char* const UploadParameters =
     "REM Passed Parameters: %1=PORT %2=USERBAUD %3=FILELIST %4=NODE %5=IRQ %6=BASE";
 
 struct UploadScript {
@@ -68,7 +68,7 @@ struct UploadScript {
   const char* command;
 };
 
-const UploadScript kUploads[ScriptCount - 1] = {
+const UploadScript Uploads[ScriptCount - 1] = {
     {"EXTR1.BAT", "REM Xmodem 1K Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rx -k %3"},
     {"EXTRF.BAT", "REM Xmodem1K-G Receive", "DSZ portx %6,%5 ha both estimate 0 %2 rx -k -g %3"},
     {"EXTRG.BAT", "REM Y-modem G", "DSZ portx %6,%5 ha both estimate 0 %2 rb -k -g %3"},
@@ -94,25 +94,25 @@ void AppendLine(TextBuilder& b, const char* line) {
 
 Text ComposeDoorLoop(TextSpace& space, Text game_directory) {
   TextBuilder b = BeginText(space);
-  for (const char* line : kDoorLoop) {
+  for (const char* line : DoorLoop) {
     if (line != nullptr) {
       AppendLine(b, line);
       continue;
     }
-    AppendLine(b, kMinsLeftTest);
+    AppendLine(b, MinsLeftTest);
     AppendText(b, game_directory);
-    AppendText(b, TextOf(kMinsLeftDelete));
+    AppendText(b, TextOf(MinsLeftDelete));
     AppendText(b, game_directory);
-    AppendText(b, TextOf(kMinsLeftName));
+    AppendText(b, TextOf(MinsLeftName));
   }
   return EndText(b);
 }
 
 Text ComposeUpload(TextSpace& space, const UploadScript& upload) {
   TextBuilder b = BeginText(space);
-  AppendLine(b, kUploadHeader);
+  AppendLine(b, UploadHeader);
   AppendLine(b, upload.title);
-  AppendLine(b, kUploadParameters);
+  AppendLine(b, UploadParameters);
   AppendLine(b, upload.command);
   return EndText(b);
 }
@@ -122,20 +122,20 @@ void SealContent(TextSpace& space, DoorScript& script, Text content) {
   TextBuilder b = BeginText(space);
   AppendText(b, LineBreak);
   EndText(b);
-  script.Content = content;
-  script.FileBytes = Text{content.data, content.length + LineBreak.length};
+  script.content = content;
+  script.file_bytes = Text{content.data, content.length + LineBreak.length};
 }
 
 }  // namespace
 
 ScriptTable BuildScriptTable(TextSpace& space, Text game_directory) {
   ScriptTable table;
-  table.entry[0].FileName = TextOf("RUNGAMES.BAT");
-  for (int i = 1; i < ScriptCount; ++i) table.entry[i].FileName = TextOf(kUploads[i - 1].file_name);
+  table.entry[0].file_name = TextOf("RUNGAMES.BAT");
+  for (int i = 1; i < ScriptCount; ++i) table.entry[i].file_name = TextOf(Uploads[i - 1].file_name);
   for (DoorScript& script : table.entry)
-    script.FullPath = ComposePath(space, game_directory, script.FileName);
+    script.full_path = ComposePath(space, game_directory, script.file_name);
   SealContent(space, table.entry[0], ComposeDoorLoop(space, game_directory));
   for (int i = 1; i < ScriptCount; ++i)
-    SealContent(space, table.entry[i], ComposeUpload(space, kUploads[i - 1]));
+    SealContent(space, table.entry[i], ComposeUpload(space, Uploads[i - 1]));
   return table;
 }

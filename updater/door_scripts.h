@@ -3,10 +3,10 @@
 #include "text.h"
 
 struct DoorScript {
-  Text FileName;
-  Text FullPath;
-  Text Content;
-  Text FileBytes;  // Content and one LineBreak, all the bytes of the file
+  Text file_name;
+  Text full_path;
+  Text content;
+  Text file_bytes;  // content and one LineBreak, all the bytes of the file
 };
 
 constexpr int ScriptCount = 8;

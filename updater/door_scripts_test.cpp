@@ -21,7 +21,7 @@ struct Table {
   }
 };
 
-const char* const kNames[ScriptCount] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
+const char* const Names[ScriptCount] = {"RUNGAMES.BAT", "EXTR1.BAT", "EXTRF.BAT", "EXTRG.BAT",
                                          "EXTRH.BAT",    "EXTRX.BAT", "EXTRY.BAT", "EXTRZ.BAT"};
 
 // A file of the end-to-end suites' expected scripts: golden/empty for an empty game directory,
@@ -35,7 +35,7 @@ std::string Golden(const char* which, const char* name) {
 
 // Only line 3 of the door loop holds the game directory, twice.
 std::string Expected(const std::string& d, int index) {
-  std::string bytes = Golden("empty", kNames[index]);
+  std::string bytes = Golden("empty", Names[index]);
   if (index > 0) return bytes;
   const std::string bare = "IF EXIST MINSLEFT.%1 DEL MINSLEFT.%1\r\n";
   size_t at = bytes.find(bare);
@@ -46,7 +46,7 @@ std::string Expected(const std::string& d, int index) {
 
 TEST(Golden, TheDoorsFilesAreTheEmptyOnesWithTheDirectoryInLine3) {
   for (int i = 0; i < ScriptCount; ++i)
-    EXPECT_EQ(Golden("doors", kNames[i]), Expected("C:\\DOORS\\", i)) << kNames[i];
+    EXPECT_EQ(Golden("doors", Names[i]), Expected("C:\\DOORS\\", i)) << Names[i];
 }
 
 class ScriptsFor : public testing::TestWithParam<std::string> {};
@@ -56,18 +56,18 @@ TEST_P(ScriptsFor, ComposeExactBytes) {
   Table t(d);
   for (int i = 0; i < ScriptCount; ++i) {
     const DoorScript& s = t.table.entry[i];
-    EXPECT_EQ(Str(s.FileName), kNames[i]);
-    EXPECT_EQ(Str(s.FullPath), d + kNames[i]);
-    EXPECT_EQ(Str(s.FileBytes), Expected(d, i)) << kNames[i];
-    EXPECT_EQ(Str(s.Content) + "\r\n", Str(s.FileBytes));
+    EXPECT_EQ(Str(s.file_name), Names[i]);
+    EXPECT_EQ(Str(s.full_path), d + Names[i]);
+    EXPECT_EQ(Str(s.file_bytes), Expected(d, i)) << Names[i];
+    EXPECT_EQ(Str(s.content) + "\r\n", Str(s.file_bytes));
   }
-  EXPECT_EQ(t.table.entry[0].FileBytes.length, 659 + 2 * d.size());
+  EXPECT_EQ(t.table.entry[0].file_bytes.length, 659 + 2 * d.size());
 }
 
 TEST(UploadScripts, SizesOfTheirFiles) {
   const size_t sizes[ScriptCount] = {659, 161, 165, 156, 135, 155, 158, 161};
   Table t("");
-  for (int i = 0; i < ScriptCount; ++i) EXPECT_EQ(t.table.entry[i].FileBytes.length, sizes[i]);
+  for (int i = 0; i < ScriptCount; ++i) EXPECT_EQ(t.table.entry[i].file_bytes.length, sizes[i]);
 }
 
 INSTANTIATE_TEST_SUITE_P(GameDirectories, ScriptsFor,
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(GameDirectories, ScriptsFor,
 
 TEST(DoorLoop, WorkedExampleForDoors) {
   Table t("C:\\DOORS\\");
-  std::string bytes = Str(t.table.entry[0].FileBytes);
+  std::string bytes = Str(t.table.entry[0].file_bytes);
   EXPECT_EQ(bytes.size(), 677u);
   EXPECT_EQ(bytes.substr(0, 22), "@ECHO OFF\r\n\r\nIF EXIST ");
   EXPECT_EQ(bytes.substr(11 + 2, 54 + 2),
@@ -88,7 +88,7 @@ TEST(DoorLoop, SixtyCharacterDirectoryStaysOnOneLine) {
   std::string d = "C:\\" + std::string(56, 'A') + "\\";
   ASSERT_EQ(d.size(), 60u);
   Table t(d);
-  std::string bytes = Str(t.table.entry[0].FileBytes);
+  std::string bytes = Str(t.table.entry[0].file_bytes);
   EXPECT_EQ(bytes.size(), 779u);
   size_t start = bytes.find("IF EXIST ");
   EXPECT_EQ(bytes.find("\r\n", start) - start, 156u);
@@ -97,7 +97,7 @@ TEST(DoorLoop, SixtyCharacterDirectoryStaysOnOneLine) {
 TEST(AllScripts, HoldNoTabsTrailingBlanksOrEndMarks) {
   Table t("C:\\DOORS\\");
   for (const DoorScript& s : t.table.entry) {
-    std::string bytes = Str(s.FileBytes);
+    std::string bytes = Str(s.file_bytes);
     EXPECT_EQ(bytes.find('\t'), std::string::npos);
     EXPECT_EQ(bytes.find('\x1a'), std::string::npos);
     EXPECT_EQ(bytes.find(" \r\n"), std::string::npos);
@@ -109,7 +109,7 @@ TEST(AllScripts, HoldNoTabsTrailingBlanksOrEndMarks) {
 TEST(AllScripts, RebuildGivesIdenticalBytes) {
   Table a("C:\\DOORS\\"), b("C:\\DOORS\\");
   for (int i = 0; i < ScriptCount; ++i)
-    EXPECT_EQ(Str(a.table.entry[i].FileBytes), Str(b.table.entry[i].FileBytes));
+    EXPECT_EQ(Str(a.table.entry[i].file_bytes), Str(b.table.entry[i].file_bytes));
 }
 
 }  // namespace

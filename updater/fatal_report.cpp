@@ -1,10 +1,11 @@
 // The fatal error report, the break report and the closing that both share.
 #include "fatal_report.h"
 
-#include "console_output.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "standard_output.h"
+#include "text.h"
 
 namespace {
 
@@ -32,16 +33,20 @@ const ErrorRow ErrorMessageTable[] = {
     {ErrorPathNotFound, "Path not found"},
 };
 
-size_t Put(char* out, size_t at, const char* text) {
+size_t AppendString(char* out, size_t at, const char* text) {
   while (*text != 0) out[at++] = *text++;
   return at;
 }
 
-size_t PutHex4(char* out, size_t at, unsigned value) {
+size_t AppendHex4(char* out, size_t at, unsigned value) {
   for (int shift = 12; shift >= 0; shift -= 4)
     out[at++] = "0123456789ABCDEF"[(value >> shift) & 15];
   return at;
 }
+
+// The reports write below the console operations, which end the run through them. A report
+// that cannot be written is a fatal error of its own, as any other output is.
+void Say(Text text) { Require(WriteStandardOutput(text.data, text.length)); }
 
 // The closing key prompt shows this long before its key wait starts, so that keys typed on
 // into the report are thrown away: about a quarter of a second, however fast the machine.
@@ -56,14 +61,14 @@ const char* ErrorMessage(int error) {
 }
 
 size_t FormatReportLine(int error, unsigned block, unsigned offset, char* out) {
-  size_t n = Put(out, 0, ErrorMessage(error));
-  n = Put(out, n, " in ");
-  n = Put(out, n, "module ");
-  n = Put(out, n, "UPDATER ");
-  n = Put(out, n, " at address ");
-  n = PutHex4(out, n, block);
+  size_t n = AppendString(out, 0, ErrorMessage(error));
+  n = AppendString(out, n, " in ");
+  n = AppendString(out, n, "module ");
+  n = AppendString(out, n, "UPDATER ");
+  n = AppendString(out, n, " at address ");
+  n = AppendHex4(out, n, block);
   out[n++] = ':';
-  return PutHex4(out, n, offset);
+  return AppendHex4(out, n, offset);
 }
 
 void RaiseFatalError(int error, const void* where) {
@@ -71,9 +76,9 @@ void RaiseFatalError(int error, const void* where) {
   CodeAddress(where, &block, &offset);
   char line[96];
   size_t length = FormatReportLine(error, block, offset, line);
-  WriteLineEnd();
-  WriteChars(line, length);
-  WriteLineEnd();
+  Say(LineBreak);
+  Say(Text{line, length});
+  Say(LineBreak);
   EndAfterReport(255);
 }
 
@@ -83,7 +88,7 @@ NOINLINE void Require(int result) {
 
 void ReportBreak() {
   DiscardTypeAhead();
-  WriteText(TextOf("*Break*"));
+  Say(TextOf("*Break*"));
   EndAfterReport(0);
 }
 
@@ -92,14 +97,14 @@ void EndAfterReport(int exit_code) {
   if (StdinIsConsole() && StdoutIsConsole()) {
     // The cursor shows once keys count again, and not before the prompt does.
     ScreenShowCursor(false);
-    WriteLineEnd();
-    WriteText(TextOf("Hit any key to return to system"));
+    Say(LineBreak);
+    Say(TextOf("Hit any key to return to system"));
     WaitTicks(ClosingPauseTicks);
     DiscardTypeAhead();
     ScreenShowCursor(true);
     ReadKey();
     DiscardTypeAhead();
-    WriteLineEnd();
+    Say(LineBreak);
   }
   EndProcess(exit_code);
 }

@@ -14,7 +14,7 @@ struct DirectoryCase {
   const char* directory;
 };
 
-const DirectoryCase kDirectories[] = {
+const DirectoryCase Directories[] = {
     {"C:\\DOORS\\", "C:\\DOORS\\"},
     {"C:\\DOORS", "C:\\"},
     {"DOORS", ""},
@@ -29,7 +29,7 @@ const DirectoryCase kDirectories[] = {
 };
 
 TEST(DeriveGameDirectory, EveryExample) {
-  for (const DirectoryCase& c : kDirectories) {
+  for (const DirectoryCase& c : Directories) {
     Text d = DeriveGameDirectory(TextOf(c.value));
     EXPECT_EQ(std::string(d.data, d.length), c.directory) << c.value;
   }
@@ -40,7 +40,7 @@ struct EntryCase {
   long value_start;
 };
 
-const EntryCase kEntries[] = {
+const EntryCase Entries[] = {
     {"DROMIKA=C:\\DOORS\\", 8}, {"DROMIKA=", 8},      {"DROMIKA==x", 8},
     {"dromika=C:\\", -1},       {"Dromika=C:\\", -1}, {"DROMIKAX=C:\\", -1},
     {"DROMIKA =C:\\", -1},      {"DROMIK=C:\\", -1},  {"DROMIKA", -1},
@@ -48,7 +48,7 @@ const EntryCase kEntries[] = {
 };
 
 TEST(EntryValueStart, MatchesOnlyTheExactName) {
-  for (const EntryCase& c : kEntries) {
+  for (const EntryCase& c : Entries) {
     std::string e = c.entry;
     EXPECT_EQ(EntryValueStart(e.data(), e.size(), "DROMIKA"), c.value_start) << c.entry;
   }

@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::map<std::string, Key> kNamed = {
+const std::map<std::string, Key> Named = {
     {"Enter", 13},
     {"Bs", 8},
     {"Tab", 9},
@@ -44,7 +44,7 @@ std::vector<Key> Keys(const std::string& s) {
     }
     size_t end = s.find('}', i);
     std::string name = s.substr(i + 1, end - i - 1);
-    keys.push_back(name[0] == '^' ? static_cast<Key>(name[1] - '@') : kNamed.at(name));
+    keys.push_back(name[0] == '^' ? static_cast<Key>(name[1] - '@') : Named.at(name));
     i = end;
   }
   return keys;
@@ -80,7 +80,7 @@ struct EditCase {
   bool bell;
 };
 
-const EditCase kEdits[] = {
+const EditCase Edits[] = {
     {"yes", "yes", 3, false, false},
     {"abc{Home}x", "xbc", 1, false, false},            // overwrite mode at the start
     {"abc{Home}{Ins}x", "xabc", 1, true, false},       // insert mode pushes right
@@ -117,7 +117,7 @@ const EditCase kEdits[] = {
 };
 
 TEST(LineEditor, EditingKeys) {
-  for (const EditCase& c : kEdits) {
+  for (const EditCase& c : Edits) {
     Outcome o = Edit(c.keys);
     EXPECT_EQ(o.text, c.text) << c.keys;
     EXPECT_EQ(o.cursor, c.cursor) << c.keys;

@@ -2,7 +2,7 @@
 #include "qualify_path.h"
 
 #include "fatal_report.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -23,7 +23,7 @@ bool IsRefused(unsigned char c) {
   return false;
 }
 
-void Put(PathForm& f, char c) {
+void AppendChar(PathForm& f, char c) {
   if (f.length + 1 >= f.capacity) {
     if (f.error == 0) f.error = ErrorOutOfStringSpace;
     return;
@@ -43,7 +43,7 @@ void DropComponent(PathForm& f) {
 
 // A name reaching a ninth character without a dot gets one there; extensions keep three.
 void PutName(PathForm& f, const char* name, size_t n) {
-  if (f.length > 3) Put(f, '\\');
+  if (f.length > 3) AppendChar(f, '\\');
   size_t base = 0, ext = 0;
   bool dotted = false;
   for (size_t i = 0; i < n && f.error == 0; ++i) {
@@ -52,13 +52,13 @@ void PutName(PathForm& f, const char* name, size_t n) {
     if (c == '.' || (!dotted && base == 8)) {
       if (dotted) f.error = ErrorBadFileName;
       dotted = true;
-      Put(f, '.');
+      AppendChar(f, '.');
       if (c == '.') continue;
     }
     if (!dotted)
-      ++base, Put(f, c);
+      ++base, AppendChar(f, c);
     else if (ext++ < 3)
-      Put(f, c);
+      AppendChar(f, c);
   }
   if (dotted && ext == 0 && f.error == 0) --f.length;  // "NAME." is "NAME"
 }
@@ -99,9 +99,9 @@ DriveChoice ChooseDrive(Text path, char current_drive) {
 int FormQualifiedPath(char drive, Text current_dir, Text rest, char* out, size_t capacity,
                       size_t* length) {
   PathForm f{out, capacity, 0, 0};
-  Put(f, drive);
-  Put(f, ':');
-  Put(f, '\\');
+  AppendChar(f, drive);
+  AppendChar(f, ':');
+  AppendChar(f, '\\');
   if (f.error == 0 && NamesShareOrDevice(rest)) f.error = ErrorBadFileName;
   if (rest.length == 0 || !IsSeparator(rest.data[0])) PutComponents(f, current_dir);
   PutComponents(f, rest);

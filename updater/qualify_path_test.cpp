@@ -29,7 +29,7 @@ struct PathCase {
   const char* qualified;  // or the message of the refusal
 };
 
-const PathCase kPaths[] = {
+const PathCase Paths[] = {
     // The documented examples.
     {"C:\\DOORS\\RUNGAMES.BAT", "C:\\DOORS\\RUNGAMES.BAT"},
     {"c:\\doors\\EXTR1.BAT", "C:\\DOORS\\EXTR1.BAT"},
@@ -83,7 +83,7 @@ const PathCase kPaths[] = {
 };
 
 TEST(QualifyPath, EveryRuleAndExample) {
-  for (const PathCase& c : kPaths) {
+  for (const PathCase& c : Paths) {
     std::string out;
     int error = Qualify(c.full_path, &out);
     EXPECT_EQ(error == 0 ? out : std::string(ErrorMessage(error)), c.qualified) << c.full_path;

@@ -2,7 +2,7 @@
 #include "script_file.h"
 
 #include "fatal_report.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 #include "qualify_path.h"
 
@@ -32,7 +32,7 @@ NOINLINE void Flush(FileBuffer& file) {
   if (written < count) RaiseFatalError(ErrorDiskFull, where);
 }
 
-void Put(FileBuffer& file, Text bytes) {
+void AppendBytes(FileBuffer& file, Text bytes) {
   for (size_t i = 0; i < bytes.length; ++i) {
     file.bytes[file.held++] = bytes.data[i];
     if (file.held == BufferSize) Flush(file);
@@ -51,7 +51,7 @@ void WriteScriptFile(TextSpace& space, Text full_path, Text file_bytes) {
   int opened = OpenForWrite(path.data, &file.handle);
   if (opened == FileAbsent) opened = CreateForWrite(path.data, &file.handle);
   Require(opened);
-  Put(file, file_bytes);
+  AppendBytes(file, file_bytes);
   if (file.held > 0 || !file.cut) Flush(file);
   Require(CloseFile(file.handle));
   ReleaseSpace(space, mark);

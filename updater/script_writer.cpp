@@ -22,9 +22,9 @@ void WriteScripts(TextSpace& space, const ScriptTable& table) {
   for (const DoorScript& script : table.entry) {
     size_t mark = MarkSpace(space);
     bool keep =
-        ScriptExists(space, script.FullPath) && KeepsFile(AskOverwrite(space, script.FullPath));
+        ScriptExists(space, script.full_path) && KeepsFile(AskOverwrite(space, script.full_path));
     ReleaseSpace(space, mark);
-    if (!keep) WriteScriptFile(space, script.FullPath, script.FileBytes);
+    if (!keep) WriteScriptFile(space, script.full_path, script.file_bytes);
   }
 }
 

@@ -4,6 +4,7 @@ set(UPDATER_CORE_SOURCES
   text.cpp
   text_builder.cpp
   fatal_report.cpp
+  standard_output.cpp
   console_output.cpp
   environment.cpp
   game_directory.cpp
@@ -17,6 +18,8 @@ set(UPDATER_CORE_SOURCES
 )
 set(UPDATER_POSIX_SOURCES
   platform/posix/console.cpp
+  platform/posix/terminal_modes.cpp
+  platform/posix/terminal.cpp
   platform/posix/signals.cpp
   platform/posix/screen.cpp
   platform/posix/pause.cpp
@@ -26,6 +29,7 @@ set(UPDATER_POSIX_SOURCES
   platform/posix/files.cpp
   platform/posix/drives.cpp
   platform/posix/dos_names.cpp
+  platform/posix/dos_paths.cpp
   platform/posix/attributes.cpp
   platform/posix/host_errors.cpp
   platform/posix/process.cpp
@@ -42,6 +46,7 @@ set(UPDATER_DOS_SOURCES
 )
 set(UPDATER_WIN32_SOURCES
   platform/win32/console.cpp
+  platform/win32/console_lock.cpp
   platform/win32/screen.cpp
   platform/win32/keyboard.cpp
   platform/win32/key_events.cpp

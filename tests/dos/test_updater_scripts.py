@@ -44,7 +44,7 @@ def rungames_bytes(game_directory):
 
 
 def script_bytes(game_directory):
-    """{file name: FileBytes} of the eight scripts, in table order."""
+    """{file name: file_bytes} of the eight scripts, in table order."""
     scripts = {"RUNGAMES.BAT": rungames_bytes(game_directory)}
     for name, (line2, line4) in zip(SCRIPT_NAMES[1:], UPLOADS):
         scripts[name] = CRLF.join([b"@ECHO OFF", line2, PARAMETERS, line4]) + CRLF

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SplitCommandTail(tail.data(), tail.size(), list);
   std::vector<std::string> expected = Model(tail);
 
-  FUZZ_CHECK(list.count <= ArgumentList::kMaxArguments && list.used <= ArgumentList::kTextSize);
+  FUZZ_CHECK(list.count <= ArgumentList::MaxArguments && list.used <= ArgumentList::TextSize);
   // Every argument but the last takes at least one byte and ends at a byte of its own.
   FUZZ_CHECK(list.count <= (size + 1) / 2);
   FUZZ_CHECK(ArgumentAt(list, list.count) == nullptr);
@@ -61,13 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(i < expected.size());
     // Only a tail longer than any command line can fill the list: then the last argument that
     // it holds may be cut, and the rest are dropped.
-    bool full = size > ArgumentList::kTextSize - 2 && list.used >= ArgumentList::kTextSize - 1;
+    bool full = size > ArgumentList::TextSize - 2 && list.used >= ArgumentList::TextSize - 1;
     if (full && i + 1 == list.count)
       FUZZ_CHECK(expected[i].compare(0, stored.size(), stored) == 0);
     else
       FUZZ_CHECK(stored == expected[i]);
   }
-  bool full = size > ArgumentList::kTextSize - 2 && list.used >= ArgumentList::kTextSize - 1;
+  bool full = size > ArgumentList::TextSize - 2 && list.used >= ArgumentList::TextSize - 1;
   FUZZ_CHECK(list.count == expected.size() || (full && list.count < expected.size()));
   return 0;
 }

@@ -8,23 +8,10 @@
 // PROGRAM (the path with its extension) runs with an empty command tail while FILE is held;
 // then the lock goes and the file is closed. Ends with PROGRAM's exit code (254 when DOS would
 // not run it), 253 when FILE could not be held, 255 for arguments it cannot read.
-#include "far_memory.h"
 #include "gate.h"
 #include "tool_io.h"
 
 namespace {
-
-DosRegs Call(uint16_t ax, uint16_t bx, const char* dx = nullptr) {
-  DosRegs regs{};
-  regs.eax = ax;
-  regs.ebx = bx;
-  regs.edx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(dx));
-  regs.ds = regs.es = DataSegment();
-  CallInterrupt(0x21, regs);
-  return regs;
-}
-
-bool Carry(const DosRegs& regs) { return (regs.flags & 1) != 0; }
 
 // Locks or unlocks (AL 0 or 1) bytes 0 to FFFFh of the handle.
 bool Lock(uint16_t handle, uint8_t unlock) {
@@ -36,7 +23,7 @@ bool Lock(uint16_t handle, uint8_t unlock) {
   regs.esi = 0;
   regs.edi = 0xFFFF;
   CallInterrupt(0x21, regs);
-  return !Carry(regs);
+  return !CarrySet(regs);
 }
 
 bool Is(const char* word, const char* name) {
@@ -64,13 +51,13 @@ int main() {
   if (program == file) return 255;
   uint16_t mode = OpenCall(text);
   if (mode == 0 || !ResizeOwnBlock(0x1000)) return 255;
-  DosRegs opened = Call(mode, 0, text + file);
-  if (Carry(opened)) return 253;
+  DosRegs opened = CallDos(mode, 0, 0, text + file);
+  if (CarrySet(opened)) return 253;
   uint16_t handle = static_cast<uint16_t>(opened.eax);
   bool locking = mode == 0x3D02;
   if (locking && !Lock(handle, 0)) return 253;
   int code = RunProgram(text + program);
   if (locking) Lock(handle, 1);
-  Call(0x3E00, handle);
+  CallDos(0x3E00, handle, 0, nullptr);
   return code < 0 ? 254 : code;
 }

@@ -19,25 +19,25 @@
 
 namespace {
 
-constexpr uint16_t kCom2 = 0x2F8;
-constexpr uint16_t kLineStatus = kCom2 + 5;
-constexpr uint8_t kDataReady = 0x01;
-constexpr uint8_t kTransmitterEmpty = 0x20;
-constexpr uint16_t kAnswerTicks = 182;
-constexpr uint16_t kPanicPort = 0x505;
+constexpr uint16_t Com2 = 0x2F8;
+constexpr uint16_t LineStatus = Com2 + 5;
+constexpr uint8_t DataReady = 0x01;
+constexpr uint8_t TransmitterEmpty = 0x20;
+constexpr uint16_t AnswerTicks = 182;
+constexpr uint16_t PanicPort = 0x505;
 
 void Send(uint8_t byte) {
-  while ((InByte(kLineStatus) & kTransmitterEmpty) == 0) {
+  while ((InByte(LineStatus) & TransmitterEmpty) == 0) {
   }
-  OutByte(kCom2, byte);
+  OutByte(Com2, byte);
 }
 
 // The answer byte, or -1 when none came in time.
 int Receive() {
   uint16_t start = PeekWord(0x40, 0x6C);
-  while ((InByte(kLineStatus) & kDataReady) == 0)
-    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) > kAnswerTicks) return -1;
-  return InByte(kCom2);
+  while ((InByte(LineStatus) & DataReady) == 0)
+    if (static_cast<uint16_t>(PeekWord(0x40, 0x6C) - start) > AnswerTicks) return -1;
+  return InByte(Com2);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ int main() {
   asm volatile("cli" ::: "memory");
   for (size_t i = 0; i < length; ++i) Send(static_cast<uint8_t>(request[i]));
   Send('\r');
-  OutByte(kPanicPort, 1);
+  OutByte(PanicPort, 1);
   asm volatile("sti" ::: "memory");
   int answer = Receive();
   return answer < 0 ? 2 : answer == '0' ? 0 : 1;

@@ -39,16 +39,27 @@
 
 namespace {
 
-enum Kind : uint8_t { kKey, kWait, kShift, kCtrl, kAlt, kBreak, kScreen, kHost, kTicks, kScan };
+enum Kind : uint8_t {
+  KindKey,
+  KindWait,
+  KindShift,
+  KindCtrl,
+  KindAlt,
+  KindBreak,
+  KindScreen,
+  KindHost,
+  KindTicks,
+  KindScan
+};
 
 // qemu's pvpanic device; the machine runs with -action panic=pause, so a 1 there stops it.
-constexpr uint16_t kPanicPort = 0x505;
+constexpr uint16_t PanicPort = 0x505;
 // The keyboard controller: data, and status (bit 0: a byte waits to be read) and commands.
-constexpr uint16_t kKeyboardData = 0x60;
-constexpr uint16_t kKeyboardControl = 0x64;
-constexpr uint8_t kWriteOutputBuffer = 0xD2;
-constexpr uint16_t kPicCommand = 0x20;
-constexpr uint8_t kEndOfInterrupt = 0x20;
+constexpr uint16_t KeyboardData = 0x60;
+constexpr uint16_t KeyboardControl = 0x64;
+constexpr uint8_t WriteOutputBuffer = 0xD2;
+constexpr uint16_t PicCommand = 0x20;
+constexpr uint8_t EndOfInterrupt = 0x20;
 
 struct Event {
   Kind kind;
@@ -56,7 +67,7 @@ struct Event {
 };
 
 // Scan codes of a US keyboard for the printable characters 32 to 126.
-const uint8_t kScanCodes[95] = {
+const uint8_t ScanCodes[95] = {
     0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,
     0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,
     0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
@@ -64,8 +75,8 @@ const uint8_t kScanCodes[95] = {
     0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
     0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29};
 
-constexpr size_t kMaxEvents = 128;
-Event events[kMaxEvents];
+constexpr size_t MaxEvents = 128;
+Event events[MaxEvents];
 size_t event_count = 0;
 // The texts of \v, each ended by a NUL.
 char texts[256];
@@ -84,7 +95,7 @@ const char* awaited_text = nullptr;
 
 uint16_t KeyOf(char c) {
   uint8_t b = static_cast<uint8_t>(c);
-  uint16_t scan = b >= 32 && b <= 126 ? kScanCodes[b - 32] : 0;
+  uint16_t scan = b >= 32 && b <= 126 ? ScanCodes[b - 32] : 0;
   return static_cast<uint16_t>(scan << 8 | b);
 }
 
@@ -127,65 +138,65 @@ Event EscapedEvent(const char* text, size_t& used) {
   used = 1;
   switch (text[0]) {
     case 'r':
-      return {kKey, 0x1C0D};
+      return {KindKey, 0x1C0D};
     case 'e':
-      return {kKey, 0x011B};
+      return {KindKey, 0x011B};
     case 'b':
-      return {kKey, 0x0E08};
+      return {KindKey, 0x0E08};
     case 't':
-      return {kKey, 0x0F09};
+      return {KindKey, 0x0F09};
     case 's':
-      return {kKey, 0x3920};
+      return {KindKey, 0x3920};
     case 'S':
-      return {kShift, 0x02};
+      return {KindShift, 0x02};
     case 'C':
-      return {kCtrl, 0x04};
+      return {KindCtrl, 0x04};
     case 'A':
-      return {kAlt, 0x08};
+      return {KindAlt, 0x08};
     case 'B':
-      return {kBreak, 0};
+      return {KindBreak, 0};
     case 'H':
-      return {kHost, 0};
+      return {KindHost, 0};
     case 'c':
       used = 2;
-      return {kKey, static_cast<uint16_t>((KeyOf(text[1]) & 0xFF00) | (text[1] & 0x1F))};
+      return {KindKey, static_cast<uint16_t>((KeyOf(text[1]) & 0xFF00) | (text[1] & 0x1F))};
     case 'x':
       used = 3;
-      return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
+      return {KindKey, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
     case 'K':
       used = 3;
-      return {kScan, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
+      return {KindScan, static_cast<uint16_t>(NumberValue(text + 1, 2, 16))};
     case 'k':
       used = 5;
-      return {kKey, static_cast<uint16_t>(NumberValue(text + 1, 4, 16))};
+      return {KindKey, static_cast<uint16_t>(NumberValue(text + 1, 4, 16))};
     case 'v': {
       size_t length = 0;
       while (text[1 + length] != 0 && text[1 + length] != ';') ++length;
       used = 1 + length + (text[1 + length] == ';' ? 1 : 0);
-      return {kScreen, StoreText(text + 1, length)};
+      return {KindScreen, StoreText(text + 1, length)};
     }
     case 'w':
     case 'T': {
       size_t digits = 0;
       while (text[1 + digits] >= '0' && text[1 + digits] <= '9') ++digits;
       used = 1 + digits + (text[1 + digits] == ';' ? 1 : 0);
-      return {text[0] == 'w' ? kWait : kTicks,
+      return {text[0] == 'w' ? KindWait : KindTicks,
               static_cast<uint16_t>(NumberValue(text + 1, digits, 10))};
     }
     default:
-      return {kKey, KeyOf(text[0])};
+      return {KindKey, KeyOf(text[0])};
   }
 }
 
 void ParseKeyList(const char* list, size_t length) {
-  for (size_t i = 0; i < length && event_count < kMaxEvents;) {
+  for (size_t i = 0; i < length && event_count < MaxEvents;) {
     if (list[i] == '\\' && i + 2 == length && list[i + 1] == 'R') {
       repeating = true;
       break;
     }
     size_t used = 0;
     Event event = list[i] == '\\' && i + 1 < length ? EscapedEvent(list + i + 1, used)
-                                                    : Event{kKey, KeyOf(list[i])};
+                                                    : Event{KindKey, KeyOf(list[i])};
     i += used + 1;
     events[event_count++] = event;
   }
@@ -210,7 +221,7 @@ void CtrlBreak() {
 
 // Until int 9 has read the byte in the keyboard controller (bounded, should it never).
 void AwaitKeyboardRead() {
-  for (uint16_t i = 0; i < 0xFFFF && (InByte(kKeyboardControl) & 1) != 0; ++i) {
+  for (uint16_t i = 0; i < 0xFFFF && (InByte(KeyboardControl) & 1) != 0; ++i) {
   }
 }
 
@@ -219,38 +230,38 @@ void AwaitKeyboardRead() {
 // then finds nothing in service) and interrupts let in, so that int 9 takes each byte in turn.
 void SendScanCode(uint8_t byte) {
   if (!keyboard_let_in) {
-    OutByte(kPicCommand, kEndOfInterrupt);
+    OutByte(PicCommand, EndOfInterrupt);
     asm volatile("sti" ::: "memory");
     keyboard_let_in = true;
   }
   AwaitKeyboardRead();
-  OutByte(kKeyboardControl, kWriteOutputBuffer);
-  OutByte(kKeyboardData, byte);
+  OutByte(KeyboardControl, WriteOutputBuffer);
+  OutByte(KeyboardData, byte);
   AwaitKeyboardRead();
 }
 
 void Perform(const Event& event) {
   switch (event.kind) {
-    case kKey:
+    case KindKey:
       Stuff(event.value);
       break;
-    case kWait:
+    case KindWait:
       ticks_to_wait = event.value;
       break;
-    case kTicks:
+    case KindTicks:
       ticks_to_wait = event.value;
       counting_to_tick = event.value != 0;
       break;
-    case kBreak:
+    case KindBreak:
       CtrlBreak();
       break;
-    case kScreen:
+    case KindScreen:
       awaited_text = texts + event.value;
       break;
-    case kHost:
-      OutByte(kPanicPort, 1);
+    case KindHost:
+      OutByte(PanicPort, 1);
       break;
-    case kScan:
+    case KindScan:
       SendScanCode(static_cast<uint8_t>(event.value));
       break;
     default:
@@ -302,7 +313,7 @@ int main() {
   ParseKeyList(list, KeyList(list, sizeof list));
   // The type-ahead: plain keys up to the first event that needs the clock.
   int full = 0;
-  for (; next_event < event_count && events[next_event].kind == kKey; ++next_event)
+  for (; next_event < event_count && events[next_event].kind == KindKey; ++next_event)
     if (!Stuff(events[next_event].value)) full = 1;
   // What follows the type-ahead starts with a wait, so a repeat comes once a tick at most.
   first_timed = next_event;

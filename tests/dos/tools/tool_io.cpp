@@ -6,9 +6,7 @@
 #include "gate.h"
 #include "start.h"
 
-namespace {
-
-DosRegs Dos(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx) {
+DosRegs CallDos(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx) {
   DosRegs regs{};
   regs.eax = ax;
   regs.ebx = bx;
@@ -19,20 +17,22 @@ DosRegs Dos(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx) {
   return regs;
 }
 
-bool Failed(const DosRegs& regs) { return (regs.flags & 1) != 0; }
+bool CarrySet(const DosRegs& regs) { return (regs.flags & 1) != 0; }
+
+namespace {
 
 // Writes all bytes to an open handle and closes it.
 bool WriteAndClose(uint16_t handle, const void* bytes, uint16_t count) {
-  DosRegs written = Dos(0x4000, handle, count, bytes);
-  Dos(0x3E00, handle, 0, nullptr);
-  return !Failed(written) && static_cast<uint16_t>(written.eax) == count;
+  DosRegs written = CallDos(0x4000, handle, count, bytes);
+  CallDos(0x3E00, handle, 0, nullptr);
+  return !CarrySet(written) && static_cast<uint16_t>(written.eax) == count;
 }
 
 }  // namespace
 
 extern "C" void ShortOfMemory() {
-  static const char kNoMemory[] = "Not enough memory\r\n";
-  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
+  static const char NoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, NoMemory, sizeof NoMemory - 1);
 }
 
 size_t ToolArguments(char* out, size_t size) {
@@ -76,37 +76,37 @@ size_t ToolName(char* out, size_t size) {
 }
 
 bool WriteWholeFile(const char* name, const void* bytes, uint16_t count) {
-  DosRegs created = Dos(0x3C00, 0, 0, name);
-  if (Failed(created)) return false;
+  DosRegs created = CallDos(0x3C00, 0, 0, name);
+  if (CarrySet(created)) return false;
   return WriteAndClose(static_cast<uint16_t>(created.eax), bytes, count);
 }
 
 bool AppendToFile(const char* name, const void* bytes, uint16_t count) {
-  DosRegs opened = Dos(0x3D01, 0, 0, name);
-  if (Failed(opened)) return WriteWholeFile(name, bytes, count);
+  DosRegs opened = CallDos(0x3D01, 0, 0, name);
+  if (CarrySet(opened)) return WriteWholeFile(name, bytes, count);
   uint16_t handle = static_cast<uint16_t>(opened.eax);
-  Dos(0x4202, handle, 0, nullptr);  // to the end: CX:DX = 0
+  CallDos(0x4202, handle, 0, nullptr);  // to the end: CX:DX = 0
   return WriteAndClose(handle, bytes, count);
 }
 
 int ReadWholeFile(const char* name, void* bytes, uint16_t size) {
-  DosRegs opened = Dos(0x3D00, 0, 0, name);
-  if (Failed(opened)) return -1;
+  DosRegs opened = CallDos(0x3D00, 0, 0, name);
+  if (CarrySet(opened)) return -1;
   uint16_t handle = static_cast<uint16_t>(opened.eax);
-  DosRegs read = Dos(0x3F00, handle, size, bytes);
-  Dos(0x3E00, handle, 0, nullptr);
-  return Failed(read) ? -1 : static_cast<uint16_t>(read.eax);
+  DosRegs read = CallDos(0x3F00, handle, size, bytes);
+  CallDos(0x3E00, handle, 0, nullptr);
+  return CarrySet(read) ? -1 : static_cast<uint16_t>(read.eax);
 }
 
 bool ResizeOwnBlock(uint16_t paragraphs) {
-  return !Failed(Dos(0x4A00, paragraphs, 0, nullptr));
+  return !CarrySet(CallDos(0x4A00, paragraphs, 0, nullptr));
 }
 
 int RunProgram(const char* program) {
   // EXEC's parameter block: environment (0: a copy of ours), command tail, two FCBs.
-  static const char kEmptyTail[2] = {0, '\r'};
+  static const char EmptyTail[2] = {0, '\r'};
   uint16_t ds = DataSegment();
-  uint16_t block[7] = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(kEmptyTail)), ds,
+  uint16_t block[7] = {0, static_cast<uint16_t>(reinterpret_cast<uintptr_t>(EmptyTail)), ds,
                        0x5C, ds, 0x6C, ds};
   DosRegs regs{};
   regs.eax = 0x4B00;
@@ -114,8 +114,8 @@ int RunProgram(const char* program) {
   regs.ebx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(block));
   regs.ds = regs.es = ds;
   CallInterrupt(0x21, regs);
-  if (Failed(regs)) return -1;
-  return static_cast<uint8_t>(Dos(0x4D00, 0, 0, nullptr).eax);
+  if (CarrySet(regs)) return -1;
+  return static_cast<uint8_t>(CallDos(0x4D00, 0, 0, nullptr).eax);
 }
 
 size_t DecimalText(unsigned value, char* out) {

@@ -3,6 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gate.h"
+
+// Int 21h with AX, BX, CX and DS:DX as given (ES the data segment too); CarrySet says whether it
+// failed.
+DosRegs CallDos(uint16_t ax, uint16_t bx, uint16_t cx, const void* dx);
+bool CarrySet(const DosRegs& regs);
+
 // The command tail without its closing CR and without the blanks that lead it; NUL-terminated.
 size_t ToolArguments(char* out, size_t size);
 // Ends the first word of the arguments at its blank; where the rest starts, or 0 when there is

@@ -9,10 +9,10 @@
 int main() {
   char name[128];
   if (ToolArguments(name, sizeof name) == 0) return 1;
-  static const uint8_t kVectors[4] = {0x00, 0x1B, 0x23, 0x24};
+  static const uint8_t Vectors[4] = {0x00, 0x1B, 0x23, 0x24};
   char line[80];
   size_t n = 0;
-  for (uint8_t vector : kVectors) {
+  for (uint8_t vector : Vectors) {
     n += HexText(vector, 2, line + n);
     line[n++] = '=';
     n += HexText(PeekWord(0, vector * 4 + 2), 4, line + n);

@@ -64,9 +64,9 @@ bool OutputReady() {
 }
 
 // Standard output on a device other than the console is asked whether it is ready and written
-// by handle, so that a failing device comes back through the critical-error handler; function
-// 06h waits for a device for ever (MS-DOS 4.00 with an absent printer). Gives the report's
-// number when the device took not all.
+// by handle, so that a failing device comes back through the critical-error handler: function
+// 06h may wait inside DOS for ever (docs/dos-engines.md). Gives the report's number when the
+// device took not all.
 int DeviceWrite(const char* bytes, size_t count) {
   constexpr int NotReady = 2;
   if (!OutputReady()) return ErrorDeviceUnavailable;
@@ -171,12 +171,9 @@ int StdoutWrite(const char* bytes, size_t count) {
 }
 
 // A device is read only once it says that it has a byte, and waited for here rather than
-// inside DOS, where a Ctrl-Break cannot end the wait: FreeDOS's AUX waits in its driver for the
-// line, and MS-DOS 4.00's hands out a 00h at each BIOS timeout of COM1. A printer is read at once:
-// it never has a byte, and MS-DOS's says so for ever where its read ends the input at once. A
-// 00h byte from a device is the end: DOSBox's NUL and printer devices, and FreeDOS's printer,
-// hand them out for ever where DOS's devices end, and no answer holds one. A file keeps every
-// byte.
+// inside DOS, where a Ctrl-Break cannot end the wait; a printer, which never says so, is read at
+// once. A 00h byte from a device is the end, since no answer holds one; a file keeps every byte.
+// What each DOS's devices hand out: docs/dos-engines.md.
 int ReadStdinByte() {
   static bool ended;
   // The NUL device is at its end before its first byte.

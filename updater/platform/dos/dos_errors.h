@@ -1,6 +1,6 @@
 // The error numbers of the fatal report for the error codes that DOS gives its file services.
 #pragma once
-#include "platform/file_error_rules.h"
+#include "platform/shared/file_error_rules.h"
 
 // A critical error that the handler answered "fail" counts as its extended code, 19 + its number.
 constexpr int CriticalErrorBase = 19;

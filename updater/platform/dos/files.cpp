@@ -102,8 +102,8 @@ int CurrentDirectory(char drive, char* out, size_t capacity) {
   return 0;
 }
 
-// DOSBox-X gives a search for ordinary files a hidden or system file on a FAT disk when the
-// name has no wildcard, so the found entry's attribute byte (offset 15h) has the last word.
+// The found entry's attribute byte (offset 15h) has the last word: a search for ordinary files
+// can be handed a hidden or system file (docs/dos-engines.md).
 int FindOrdinaryFile(const char* path) {
   constexpr uint8_t NotOrdinary = 0x02 | 0x04 | 0x08 | 0x10;  // hidden, system, label, directory
   FileCall(0x1A00, search_area);

@@ -82,9 +82,9 @@ Host host;
 
 // Each pass of a wait gives the rest of the time slice back: to a multitasker that said it is
 // there, through int 2Fh AX=1680h; otherwise, and where that goes unanswered (AL stays 80h),
-// through DOS's idle call int 28h, which DOS idle drivers and emulators such as dosemu2 idle
-// in. DOSBox-X answers 1680h itself, and its WebAssembly builds then trap as the program ends;
-// it announces no multitasker. Asked once, at the first wait, long before the program ends.
+// through DOS's idle call int 28h, where idle drivers wait. 1680h is called only when announced:
+// a host that answers it unasked can trap as the program ends (docs/dos-engines.md). Asked once,
+// at the first wait.
 void GiveUpTimeSlice() {
   if (host == Host::Unasked) host = MultitaskerAnnounced() ? Host::Multitasking : Host::Alone;
   DosRegs regs = NearRegs();

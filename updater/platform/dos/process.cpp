@@ -53,8 +53,8 @@ void CodeAddress(const void* where, unsigned* block, unsigned* offset) {
 
 // Too little memory for the BSS and the stack: the fatal report cannot run, so one line says it.
 extern "C" void ShortOfMemory() {
-  static const char kNoMemory[] = "Not enough memory\r\n";
-  ExitWithReport(255, kNoMemory, sizeof kNoMemory - 1);
+  static const char NoMemory[] = "Not enough memory\r\n";
+  ExitWithReport(255, NoMemory, sizeof NoMemory - 1);
 }
 
 void EndProcess(int exit_code) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "dos_names.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 
 namespace {
 

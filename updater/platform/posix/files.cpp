@@ -10,9 +10,10 @@
 #include "platform/error_numbers.h"
 #include "attributes.h"
 #include "dos_names.h"
+#include "dos_paths.h"
 #include "drives.h"
 #include "host_errors.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {
@@ -36,55 +37,10 @@ OpenFile* Find(FileHandle handle) {
 // A refusal of the search is no failure; only the drive's own failures are.
 int SearchResult(int error) { return IsDriveFailure(error) ? error : FileAbsent; }
 
-// A name in the 11-character form of a directory entry, name and extension padded with blanks;
-// a '*' fills the rest of its part with '?', as find-first reads a pattern.
-void PutPart(const char* part, size_t length, char* out, size_t width) {
-  for (size_t n = 0; n < length && n < width; ++n) {
-    if (part[n] == '*') {
-      std::memset(out + n, '?', width - n);
-      return;
-    }
-    out[n] = part[n];
-  }
-}
-
-void EntryForm(const char* name, char form[11]) {
-  std::memset(form, ' ', 11);
-  const char* dot = std::strchr(name, '.');
-  PutPart(name, dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name), form, 8);
-  if (dot != nullptr) PutPart(dot + 1, std::strlen(dot + 1), form + 8, 3);
-}
-
-bool FormMatches(const char pattern[11], const char entry[11]) {
-  for (size_t i = 0; i < 11; ++i)
-    if (pattern[i] != '?' && pattern[i] != entry[i]) return false;
-  return true;
-}
-
 // Whether the search for ordinary files sees the host entry: a regular file, not hidden or system.
 int OrdinaryFile(const char* path, const struct stat& st) {
   if (!S_ISREG(st.st_mode)) return FileAbsent;
   return (DosAttributes(path, st) & (DosHidden | DosSystem)) != 0 ? FileAbsent : FileFound;
-}
-
-int FindByPattern(const char* dir, const char* pattern) {
-  DIR* listing = OpenHostDirectory(dir);
-  if (listing == nullptr) return SearchResult(DosErrorOf(errno));
-  char wanted[11], form[11], dos[DosNameSize], path[PATH_MAX];
-  EntryForm(pattern, wanted);
-  int found = FileAbsent;
-  while (const struct dirent* entry = NextDosEntry(listing)) {
-    if (!DosSpelling(entry->d_name, dos, sizeof dos)) continue;
-    EntryForm(dos, form);
-    std::strcpy(path, dir);
-    if (!FormMatches(wanted, form) || !AppendHostName(path, entry->d_name)) continue;
-    struct stat st;
-    found = stat(path, &st) == 0 ? OrdinaryFile(path, st) : SearchResult(DosErrorOf(errno));
-    if (found != FileAbsent) break;
-  }
-  int err = found == FileAbsent ? errno : 0;
-  closedir(listing);
-  return err != 0 ? SearchResult(DosErrorOf(err)) : found;
 }
 
 // A write past the file-size limit must come back short rather than end the process; settled
@@ -145,23 +101,14 @@ int CurrentDirectory(char drive, char* out, size_t capacity) {
   return DriveCurrentDirectory(drive, out, capacity) ? 0 : ErrorDeviceUnavailable;
 }
 
+// The program looks its scripts up by their own names; a wildcard stands only in a directory
+// (from DROMIKA), where DOS's search finds nothing.
 int FindOrdinaryFile(const char* path) {
-  size_t split = std::strlen(path);
-  while (split > 0 && path[split - 1] != '\\' && path[split - 1] != '/') --split;
-  if (split == 0 && path[0] != 0 && path[1] == ':') split = 2;
-  if (HasWildcard(path, split)) return FileAbsent;
+  if (HasWildcard(path, std::strlen(path))) return FileAbsent;
   HostPath found;
-  if (!HasWildcard(path + split, std::strlen(path + split))) {
-    ResolveDosPath(path, &found);
-    if (found.error != 0) return SearchResult(found.error);
-    return found.exists ? OrdinaryFile(found.path, found.st) : FileAbsent;
-  }
-  char dir[PATH_MAX];
-  if (split >= sizeof dir) return FileAbsent;
-  std::memcpy(dir, path, split);
-  dir[split] = 0;
-  ResolveDosDirectory(dir, &found);
-  return found.error != 0 ? SearchResult(found.error) : FindByPattern(found.path, path + split);
+  ResolveDosPath(path, &found);
+  if (found.error != 0) return SearchResult(found.error);
+  return found.exists ? OrdinaryFile(found.path, found.st) : FileAbsent;
 }
 
 int OpenForWrite(const char* path, FileHandle* handle) {

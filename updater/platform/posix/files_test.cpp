@@ -95,12 +95,6 @@ TEST_F(HostFiles, TheSearchSeesOrdinaryAndReadOnlyFilesOnly) {
       {"a file as directory", "C:\\DOORS\\RUNGAMES.BAT\\X.BAT", FileAbsent},
       {"wildcard in a directory", "C:\\DO?RS\\RUNGAMES.BAT", FileAbsent},
       {"star in a directory", "C:\\*\\RUNGAMES.BAT", FileAbsent},
-      {"question marks", "C:\\DOORS\\R?NGAMES.BA?", FileFound},
-      {"star name", "C:\\DOORS\\RUNG*.BAT", FileFound},
-      {"star matching a read-only file", "C:\\DOORS\\EXTR1.*", FileFound},
-      {"star without extension", "C:\\DOORS\\*", FileAbsent},
-      {"star matching only a directory", "C:\\DOORS\\EXTRH.*", FileAbsent},
-      {"pattern with no match", "C:\\DOORS\\Q*.BAT", FileAbsent},
       {"drive without a mapping", "Q:\\DOORS\\RUNGAMES.BAT", ErrorDeviceUnavailable},
   };
   for (const SearchCase& c : cases) EXPECT_EQ(FindOrdinaryFile(c.path), c.result) << c.id;
@@ -109,8 +103,6 @@ TEST_F(HostFiles, TheSearchSeesOrdinaryAndReadOnlyFilesOnly) {
       {"hidden", "C:\\DOORS\\EXTRF.BAT", FileAbsent},
       {"system", "C:\\DOORS\\EXTRG.BAT", FileAbsent},
       {"read-only and archive", "C:\\DOORS\\EXTRX.BAT", FileFound},
-      {"star over hidden and system only", "C:\\DOORS\\EXTR?.BAT", FileFound},
-      {"pattern matching hidden only", "C:\\DOORS\\EXTRF.*", FileAbsent},
   };
   for (const SearchCase& c : marked) EXPECT_EQ(FindOrdinaryFile(c.path), c.result) << c.id;
 }
@@ -149,7 +141,7 @@ struct MadeSinceCase {
   bool hidden;
 };
 
-const MadeSinceCase kMadeSince[] = {
+const MadeSinceCase MadeSince[] = {
     {"nothing made", nullptr, false},
     {"the DOS spelling", "EXTRF.BAT", false},
     {"small letters", "extrf.bat", false},
@@ -157,7 +149,7 @@ const MadeSinceCase kMadeSince[] = {
 };
 
 TEST_F(HostFiles, AFileMadeSinceTheSearchIsTakenAndCutByTheOpenOrTheCreate) {
-  for (const MadeSinceCase& c : kMadeSince) {
+  for (const MadeSinceCase& c : MadeSince) {
     SCOPED_TRACE(c.id);
     std::filesystem::remove_all(root_ / "Doors");
     Dir("Doors");

@@ -51,7 +51,7 @@ Wait WaitForByte(int timeout_ms) {
   sigaddset(&blocked, SIGCONT);
   sigprocmask(SIG_BLOCK, &blocked, &previous);
   Wait result = Interrupted;
-  pollfd input{TerminalLent() ? -1 : 0, POLLIN, 0};
+  pollfd input{terminal.lent ? -1 : 0, POLLIN, 0};
   timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   int ready = BreakPending() || ScreenStale()
                   ? -1

@@ -81,7 +81,7 @@ void Pause(unsigned seconds) {
   timespec end = PauseEnd(seconds);
   for (long left; (left = MillisecondsUntil(end)) > 0 && !(BreakPending() && !broke_before);) {
     long wait_ms = WaitInFront(left);
-    int watched = TerminalLent() ? -1 : keys;  // while it is lent, keys are the shell's
+    int watched = terminal.lent ? -1 : keys;  // while it is lent, keys are the shell's
     Flush();  // the screen again, after a continue, a new size or a return to the front
     if (KeyEndedWait(watched, wait_ms, &previous)) break;
   }

@@ -50,7 +50,7 @@ Output output;
 // stays so: later output is dropped without a write. While the terminal is lent to the shell the
 // screen's bytes are dropped too: the cells keep them for the drawing after the continue.
 void WriteGathered() {
-  bool lent = screen.held && TerminalLent();
+  bool lent = screen.held && terminal.lent;
   if (output.used > 0 && !output.lost && !lent && !WriteAll(1, output.bytes, output.used))
     output.lost = errno == EPIPE;
   output.used = 0;
@@ -194,7 +194,7 @@ void CatchUp() {
   int width = screen.width, height = screen.height;
   Measure(width, height);
   if (width != screen.width || height != screen.height) Resize(width, height);
-  if (screen.held && !TerminalLent()) Redraw();
+  if (screen.held && !terminal.lent) Redraw();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void LendAndStop(int signal_number) {
   int saved_errno = errno;
   LendTerminal();
   raise(signal_number);  // stopped here until SIGCONT, which takes the terminal back
-  if (TerminalLent()) TakeTerminalBack();
+  if (terminal.lent) TakeTerminalBack();
   sigaction(signal_number, &stop_action, nullptr);
   errno = saved_errno;
 }

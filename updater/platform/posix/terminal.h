@@ -1,5 +1,7 @@
 // What the terminal console's files share: how the standard streams were found at the start,
-// and the operations that one file does for the others.
+// and the operations that one file does for the others. The files call each other downwards
+// only, in this order: console, keyboard, pause, redirected_input, signals, terminal_modes,
+// screen, terminal.
 #pragma once
 #include <cstddef>
 
@@ -10,8 +12,9 @@ struct Terminal {
   bool stdin_file;    // a regular file, which never waits for what the program writes
   bool stdout_tty;
   bool utf8;
+  bool lent;  // the modes are given back to the shell for a stop (terminal_modes.cpp)
 };
-extern Terminal terminal;
+extern Terminal terminal;  // terminal.cpp
 
 // Screen (screen.cpp). Safe in a signal handler: WriteAll, GiveScreenBack, ScreenAgain.
 // WriteAll is false when the bytes could not all be written (errno says why).
@@ -39,13 +42,18 @@ int BytesWaiting();
 // Keys typed before raw mode began went through the terminal's line mode: CR became LF.
 void CountCookedTypeAhead();
 
-// Terminal modes (console.cpp), all safe in a signal handler. RestoreTerminal puts back what was
-// found for good; LendTerminal does so for a stop, and TakeTerminalBack takes the run's modes
-// again after it. A process in the background does none of them: the terminal is the shell's.
+// Terminal modes (terminal_modes.cpp). ReadKeyboardModes reads the keyboard's modes as found,
+// false when standard input is no terminal; TakeKeyboard takes it for the run, true when keys
+// typed before went through line mode, where CR became LF. RestoreTerminal puts back what was
+// found for good, LendTerminal does so for a stop, and TakeTerminalBack takes the run's modes
+// again after it, all safe in a signal handler. A process in the background does none of them:
+// the terminal is the shell's.
+bool ReadKeyboardModes();
+bool TakeKeyboard();
+void TakeScreen();
 void RestoreTerminal();
 void LendTerminal();
 void TakeTerminalBack();
-bool TerminalLent();
 // The longest a wait of `wait_ms` (-1: no end) may be: while the terminal is lent, short enough
 // to find the process brought to the front without a continue, whose modes and screen it then
 // takes back (drawn at the next Flush).

@@ -4,7 +4,9 @@
 
 #include "platform/console.h"
 #include "console_internal.h"
+#include "console_lock.h"
 #include "file_errors.h"
+#include "screen.h"
 
 namespace {
 
@@ -25,9 +27,6 @@ Saved saved;
 volatile LONG break_pending;
 volatile LONG keeping_breaks;
 HANDLE break_event;
-// The control handler runs on a thread of its own: it and the main thread take turns at the
-// console and at what is kept about it.
-CRITICAL_SECTION console_lock;
 
 bool IsConsole(DWORD which) {
   DWORD mode;
@@ -139,7 +138,7 @@ void ConsoleStart() {
   // Paths are bytes in the OEM code page, as DROMIKA's value is (process.cpp).
   SetFileApisToOEM();
   break_event = CreateEventA(nullptr, FALSE, FALSE, nullptr);
-  InitializeCriticalSection(&console_lock);
+  MakeConsoleLock();
   LockConsole();  // a close while the console is taken waits until it is
   SetUnhandledExceptionFilter(RestoreOnCrash);
   SetConsoleCtrlHandler(ControlHandler, TRUE);
@@ -196,18 +195,16 @@ int StdoutWrite(const char* bytes, size_t count) {
 // the question before the read waits for the answer.
 int ReadStdinByte() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  // What standard input is stays so for the run: asked at the first byte only.
+  static DWORD type = FILE_TYPE_UNKNOWN;
+  if (type == FILE_TYPE_UNKNOWN) type = GetFileType(input);
   ScreenFlush();
-  if (GetFileType(input) == FILE_TYPE_PIPE && !PipeReady(input))
-    return TakeBreak() ? StdinBreak : StdinEnded;
+  if (type == FILE_TYPE_PIPE && !PipeReady(input)) return TakeBreak() ? StdinBreak : StdinEnded;
   unsigned char byte;
   DWORD got = 0;
   if (::ReadFile(input, &byte, 1, &got, nullptr) == 0 || got == 0) return StdinEnded;
-  return byte == 0 && GetFileType(input) == FILE_TYPE_CHAR ? StdinEnded : byte;
+  return byte == 0 && type == FILE_TYPE_CHAR ? StdinEnded : byte;
 }
-
-void LockConsole() { EnterCriticalSection(&console_lock); }
-
-void UnlockConsole() { LeaveCriticalSection(&console_lock); }
 
 void KeepBreaksFromNow() { InterlockedExchange(&keeping_breaks, 1); }
 

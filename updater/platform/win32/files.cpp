@@ -5,7 +5,7 @@
 #include "platform/error_numbers.h"
 #include "file_errors.h"
 #include "oem_text.h"
-#include "platform/dos_spelling.h"
+#include "platform/shared/dos_spelling.h"
 #include "platform/files.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "console_internal.h"
 #include "key_events.h"
+#include "screen.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ bool TakeEvent(INPUT_RECORD* record) {
   return ReadConsoleInputA(Input(), record, 1, &got) != 0 && got == 1;
 }
 
-enum Wake { InputReady, BreakPressed, ConsoleGone };
+enum Wake { WakeInput, WakeBreak, WakeConsoleGone };
 
 Wake WaitForInput() {
   HANDLE waits[2] = {Input(), BreakEvent()};
   DWORD woke = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-  if (woke == WAIT_OBJECT_0) return InputReady;
-  return woke == WAIT_OBJECT_0 + 1 ? BreakPressed : ConsoleGone;
+  if (woke == WAIT_OBJECT_0) return WakeInput;
+  return woke == WAIT_OBJECT_0 + 1 ? WakeBreak : WakeConsoleGone;
 }
 
 // A pause whose input is redirected runs its time; only a Ctrl-Break ends it early.
@@ -97,9 +98,9 @@ Key ReadKey() {
   for (;;) {
     if (TakeBreak()) return KeyCtrlBreak;
     Wake wake = WaitForInput();
-    if (wake == BreakPressed) continue;
+    if (wake == WakeBreak) continue;
     INPUT_RECORD record;
-    if (wake == ConsoleGone || !TakeEvent(&record)) return KeyInputEnded;
+    if (wake == WakeConsoleGone || !TakeEvent(&record)) return KeyInputEnded;
     Key key = KeyOfRecord(record);
     if (key == NoKey) continue;
     WORD times = record.Event.KeyEvent.wRepeatCount;

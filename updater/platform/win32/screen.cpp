@@ -1,9 +1,11 @@
 // The screen in the console window, at the window's size: our own cursor, every row but the
 // last scrolling and the last kept, light grey on black.
+#include "screen.h"
+
 #include <windows.h>
 
+#include "console_lock.h"
 #include "platform/console.h"
-#include "console_internal.h"
 
 namespace {
 
