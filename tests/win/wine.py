@@ -147,6 +147,14 @@ class Case(h.Case):
                       and t.rows()[t.cursor()[0] - 1] == prompt
                       and t.cursor()[1] == len(h.PROMPT) + 1, timeout)
 
+    def echoed(self, term, row, text, timeout=START_TIMEOUT):
+        """Waits until a row shows `text` with the cursor shown right after it, the last that
+        Wine's console writes for an echo. A Ctrl-C typed on the terminal makes it throw away
+        what it holds unread of the console's output, and the console goes on drawing from where
+        it believes the terminal's cursor to be: a Ctrl-C goes only once everything was read."""
+        term.wait_for(lambda t: t.rows()[row - 1] == text and t.cursor() == (row, len(text) + 1)
+                      and not t.screen.cursor.hidden, timeout)
+
     def redirected(self, stdin_bytes, dromika=None, cwd=None):
         """A run with standard input and output redirected to files; (exit code, output)."""
         return h.run_redirected(cwd or self.root, self.env(dromika), stdin_bytes,
