@@ -27,6 +27,12 @@ class Reports(wine.Case):
         self.assertIsNotNone(match, out)
         return match.group(1)
 
+    def address_of(self, dromika, message):
+        """The address of the report of a redirected run that ends with `message`."""
+        code, out, errors = self.redirected(b"", dromika)
+        self.assertEqual(code, 255, errors)
+        return self.assert_report(out, START, message)
+
 
     def test_read_only_script_set_by_attrib_is_refused(self):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
@@ -34,15 +40,16 @@ class Reports(wine.Case):
                                       cwd=self.root, env=self.env(False))
         self.assertEqual(code, 0, errors)
         self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "R")
-        code, out = self.redirected(b"\r")
-        self.assertEqual(code, 255)
+        code, out, errors = self.redirected(b"\r")
+        self.assertEqual(code, 255, errors)
         self.assert_report(out, START + asked(self.dromika, "RUNGAMES.BAT", b""),
                            "Path/File access error")
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
         # Kept with n, it is no failure: the run goes on.
-        code, out = self.redirected(b"n\r")
-        self.assertEqual((code, out), (0, START + asked(self.dromika, "RUNGAMES.BAT", b"n")))
+        code, out, errors = self.redirected(b"n\r")
+        self.assertEqual((code, out), (0, START + asked(self.dromika, "RUNGAMES.BAT", b"n")),
+                         errors)
         self.assert_scripts(self.doors, h.expected_scripts(self.dromika), h.SCRIPT_NAMES[1:])
 
     def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
@@ -51,8 +58,8 @@ class Reports(wine.Case):
             code, _, errors = wine.attrib(flag, f"{wine.win_path(self.doors)}\\{name}",
                                           cwd=self.root, env=self.env(False))
             self.assertEqual(code, 0, errors)
-        code, out = self.redirected(b"")
-        self.assertEqual((code, out), (0, START))
+        code, out, errors = self.redirected(b"")
+        self.assertEqual((code, out), (0, START), errors)
         self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
         self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "H")
         self.assertEqual(self.attributes(self.doors / "EXTRX.BAT"), "S")
@@ -66,10 +73,8 @@ class Reports(wine.Case):
         for form in ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika,
                      "\\\\?\\" + self.dromika):
             with self.subTest(form):
-                code, out = h.run_redirected(self.root, self.env(form), b"",
-                                             command=[wine.WINE, str(wine.program("UPDATER"))],
-                                             timeout=wine.START_TIMEOUT)
-                self.assertEqual(code, 255)
+                code, out, errors = self.redirected(b"", form)
+                self.assertEqual(code, 255, errors)
                 self.assert_report(out, START, "Bad file name")
                 self.assertEqual(self.listing(self.root), ["DOORS"])
 
@@ -85,14 +90,10 @@ class Reports(wine.Case):
 
     def test_addresses_name_the_failing_statement_and_stay_from_run_to_run(self):
         root = wine.win_path(self.root)
-        first = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
-                                   "Path not found")
-        again = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
-                                   "Path not found")
-        qualify = self.assert_report(self.redirected(b"", root + "\\A;B\\")[1], START,
-                                     "Bad file name")
-        wildcard = self.assert_report(self.redirected(b"", root + "\\A*B\\")[1], START,
-                                      "Bad file name")
+        first = self.address_of(root + "\\NOWHERE\\", "Path not found")
+        again = self.address_of(root + "\\NOWHERE\\", "Path not found")
+        qualify = self.address_of(root + "\\A;B\\", "Bad file name")
+        wildcard = self.address_of(root + "\\A*B\\", "Bad file name")
         self.assertEqual(first, again)
         self.assertEqual(len({first, qualify, wildcard}), 3)
 
@@ -127,14 +128,12 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
                     shutil.rmtree(folder, ignore_errors=True)
                     self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
                     (folder / "DOORS").mkdir(parents=True)
-                code, out = h.run_redirected(folders[0], env, b"",
-                                             command=[wine.WINE, str(wine.program("UPDATER"))],
-                                             timeout=wine.START_TIMEOUT)
+                code, out, errors = self.redirected(b"", cwd=folders[0], env=env)
                 if written:
-                    self.assertEqual((code, out), (0, START))
+                    self.assertEqual((code, out), (0, START), errors)
                     self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
                 else:
-                    self.assertEqual(code, 255)
+                    self.assertEqual(code, 255, errors)
                     self.assert_report(out, START, "Device unavailable")
                     self.assertEqual(self.listing(folders[0] / "DOORS"), [])
                 for other in folders[1:]:

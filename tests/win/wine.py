@@ -97,6 +97,21 @@ def attrib(*args, cwd, env):
     return proc.returncode, proc.stdout, proc.stderr
 
 
+def run_redirected(command, cwd, env, stdin_bytes=b""):
+    """A run with standard input, output and error in files, Wine's error messages on: (exit
+    code, output, standard error), so that a program that Wine failed to start says why."""
+    env = dict(env, WINEDEBUG=ERRORS_ONLY)
+    with tempfile.TemporaryFile() as inp, tempfile.TemporaryFile() as out, \
+            tempfile.TemporaryFile() as errors:
+        inp.write(stdin_bytes)
+        inp.seek(0)
+        proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp, stdout=out, stderr=errors,
+                              timeout=START_TIMEOUT)
+        out.seek(0)
+        errors.seek(0)
+        return proc.returncode, out.read(), errors.read().decode("latin-1")
+
+
 def screen_of(lines):
     """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
     shown = lines[-24:]
@@ -155,10 +170,11 @@ class Case(h.Case):
         term.wait_for(lambda t: t.rows()[row - 1] == text and t.cursor() == (row, len(text) + 1)
                       and not t.screen.cursor.hidden, timeout)
 
-    def redirected(self, stdin_bytes, dromika=None, cwd=None):
-        """A run with standard input and output redirected to files; (exit code, output)."""
-        return h.run_redirected(cwd or self.root, self.env(dromika), stdin_bytes,
-                                command=[WINE, str(program("UPDATER"))], timeout=START_TIMEOUT)
+    def redirected(self, stdin_bytes, dromika=None, cwd=None, env=None):
+        """UPDATER.EXE with standard input and output redirected to files; (exit code, output,
+        standard error)."""
+        return run_redirected([WINE, str(program("UPDATER"))], cwd or self.root,
+                              env or self.env(dromika), stdin_bytes)
 
     def attributes(self, path):
         """The letters that Wine's attrib shows for a file: "R", "H", "RH" or ""."""
