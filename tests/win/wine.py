@@ -186,6 +186,9 @@ class Case(h.Case):
 
 def make_prefix():
     """A new prefix in the build tree: Wine's first start, and the server settled after it."""
+    # Without it Wine now and then fails to start a program (docs/windows.md).
+    if not os.path.exists(WINE + "-preloader"):
+        raise RuntimeError(f"no {WINE}-preloader: scripts/install-deps installs Wine's preloaders")
     path = prefix()
     env = {"PATH": "/usr/bin:/bin", "HOME": str(path.parent), "WINEPREFIX": str(path),
            "WINEDEBUG": "-all", "WINEARCH": os.environ.get("WINEARCH", "win64")}
