@@ -27,8 +27,9 @@ START_TIMEOUT = 60.0
 # Drives that the prefix maps from its start, for tests that point them at folders of their own:
 # Wine's mount manager knows only the drives that were there when the session began (a drive
 # added later can be opened but is missing from GetLogicalDrives), while the folder behind a
-# known drive may change at any time.
-SPARE_DRIVES = "DEFGHIJK"
+# known drive may change at any time. Q: stays unmapped: the scenario table's drive that is
+# not there.
+SPARE_DRIVES = "DEFGHIJKLMNOPRST"
 # Wine's error messages alone, for runs whose standard error goes to a file of its own: a
 # program that Wine failed to start then says why.
 ERRORS_ONLY = "-all,err+all"
@@ -185,7 +186,7 @@ class Case(h.Case):
 
 
 def make_prefix():
-    """A new prefix in the build tree: Wine's first start, and the server settled after it."""
+    """A new prefix in the build tree: Wine's first start, and its session ended after it."""
     # Without it Wine now and then fails to start a program (docs/windows.md).
     if not os.path.exists(WINE + "-preloader"):
         raise RuntimeError(f"no {WINE}-preloader: scripts/install-deps installs Wine's preloaders")
@@ -198,7 +199,9 @@ def make_prefix():
     started = time.monotonic()
     subprocess.run([WINE, "wineboot", "-i"], env=env, check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run([WINESERVER, "-w"], env=env, check=True)
+    # Ended rather than waited for: what wineboot leaves running (the session's services, the
+    # desktop entries' writer) adds nothing that the tests use, and the server would linger 3 s.
+    subprocess.run([WINESERVER, "-k"], env=env)
     if not (path / "drive_c").is_dir():
         raise RuntimeError(f"wineboot made no prefix at {path}")
     for letter in SPARE_DRIVES:
