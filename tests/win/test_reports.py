@@ -27,11 +27,16 @@ class Reports(wine.Case):
         self.assertIsNotNone(match, out)
         return match.group(1)
 
-    def address_of(self, dromika, message):
-        """The address of the report of a redirected run that ends with `message`."""
-        code, out, errors = self.redirected(b"", dromika)
-        self.assertEqual(code, 255, errors)
-        return self.assert_report(out, START, message)
+    def addresses_of(self, *cases):
+        """The addresses of the reports of redirected runs, side by side, each with its DROMIKA
+        and the message that it must end with."""
+        runs = h.side_by_side([lambda dromika=dromika: self.redirected(b"", dromika)
+                               for dromika, _ in cases])
+        addresses = []
+        for (_, message), (code, out, errors) in zip(cases, runs):
+            self.assertEqual(code, 255, errors)
+            addresses.append(self.assert_report(out, START, message))
+        return addresses
 
 
     def test_read_only_script_set_by_attrib_is_refused(self):
@@ -70,10 +75,11 @@ class Reports(wine.Case):
         # drive: the run refuses them before it writes anything. The table of scenarios has the
         # share and the device namespace on a drive of their own.
         linux = str(self.doors).replace("/", "\\")
-        for form in ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika,
-                     "\\\\?\\" + self.dromika):
+        forms = ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika, "\\\\?\\" + self.dromika)
+        # Side by side: each run waits out its pause.
+        runs = h.side_by_side([lambda form=form: self.redirected(b"", form) for form in forms])
+        for form, (code, out, errors) in zip(forms, runs):
             with self.subTest(form):
-                code, out, errors = self.redirected(b"", form)
                 self.assertEqual(code, 255, errors)
                 self.assert_report(out, START, "Bad file name")
                 self.assertEqual(self.listing(self.root), ["DOORS"])
@@ -90,10 +96,9 @@ class Reports(wine.Case):
 
     def test_addresses_name_the_failing_statement_and_stay_from_run_to_run(self):
         root = wine.win_path(self.root)
-        first = self.address_of(root + "\\NOWHERE\\", "Path not found")
-        again = self.address_of(root + "\\NOWHERE\\", "Path not found")
-        qualify = self.address_of(root + "\\A;B\\", "Bad file name")
-        wildcard = self.address_of(root + "\\A*B\\", "Bad file name")
+        first, again, qualify, wildcard = self.addresses_of(
+            (root + "\\NOWHERE\\", "Path not found"), (root + "\\NOWHERE\\", "Path not found"),
+            (root + "\\A;B\\", "Bad file name"), (root + "\\A*B\\", "Bad file name"))
         self.assertEqual(first, again)
         self.assertEqual(len({first, qualify, wildcard}), 3)
 
@@ -120,24 +125,38 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         self.assertEqual(term.rows()[0], "Active code page: 437")
         drive_c = wine.prefix() / "drive_c"
-        for name, look_alike, written in self.CASES:
-            with self.subTest(folder=name, look_alike=look_alike):
-                self.fresh()
-                folders = [drive_c / n for n in (name, look_alike) if n is not None]
+        # The cases side by side, each run waiting out its pause, in waves that share no folder.
+        waves = []
+        for case in self.CASES:
+            wave = next((w for w in waves if not set(case[:2]) & {n for c in w for n in c[:2]}),
+                        None)
+            if wave is None:
+                waves.append([case])
+            else:
+                wave.append(case)
+        for wave in waves:
+            cases = [([drive_c / n for n in (name, look_alike) if n is not None], written)
+                     for name, look_alike, written in wave]
+            for folders, _ in cases:
                 for folder in folders:
                     shutil.rmtree(folder, ignore_errors=True)
                     self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
                     (folder / "DOORS").mkdir(parents=True)
-                code, out, errors = self.redirected(b"", cwd=folders[0], env=env)
-                if written:
-                    self.assertEqual((code, out), (0, START), errors)
-                    self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
-                else:
-                    self.assertEqual(code, 255, errors)
-                    self.assert_report(out, START, "Device unavailable")
-                    self.assertEqual(self.listing(folders[0] / "DOORS"), [])
-                for other in folders[1:]:
-                    self.assertEqual(self.listing(other / "DOORS"), [])
+            runs = h.side_by_side([lambda folders=folders: self.redirected(b"", cwd=folders[0],
+                                                                           env=env)
+                                   for folders, _ in cases])
+            for (name, look_alike, _), (folders, written), (code, out, errors) in zip(
+                    wave, cases, runs):
+                with self.subTest(folder=name, look_alike=look_alike):
+                    if written:
+                        self.assertEqual((code, out), (0, START), errors)
+                        self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
+                    else:
+                        self.assertEqual(code, 255, errors)
+                        self.assert_report(out, START, "Device unavailable")
+                        self.assertEqual(self.listing(folders[0] / "DOORS"), [])
+                    for other in folders[1:]:
+                        self.assertEqual(self.listing(other / "DOORS"), [])
 
 
 class ReportOnTheConsole(wine.Case):
