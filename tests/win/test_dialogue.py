@@ -51,8 +51,9 @@ class LoneEsc(wine.Case):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
         term = self.terminal()
         self.announced(term)
-        self.wait_prompt(term)
-        term.send("ab")
+        term.send("a")  # ends the pause and is the first key of the answer
+        self.echoed(term, 4, PROMPT + "a")
+        term.send("b")
         term.wait_for(PROMPT + "ab", wine.START_TIMEOUT)
         term.send("\x1b")
         self.wait_prompt(term)
@@ -105,10 +106,9 @@ class CtrlC(wine.Case):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal()
         self.announced(term)
-        self.wait_prompt(term, 1)
         # A typed Ctrl-C is a signal from the terminal, which throws away the keys typed before
         # it that Wine has not read yet, and the output that the test has not read yet.
-        term.send("y")
+        term.send("y")  # ends the pause and is the first key of the answer
         self.echoed(term, 4, PROMPT + "y")
         term.send("\x03")
         term.wait_key_wait(wine.START_TIMEOUT)
@@ -158,9 +158,9 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
         rows = self.root / "ROWS.TXT"
         term = self.terminal(command=[wine.WINE, str(wine.program("CONPROBE")), "ROWS",
                                       wine.win_path(rows), wine.win_path(wine.program("UPDATER"))])
-        self.wait_prompt(term, 1)
+        self.announced(term)
         # Sent with the keys in one write, the Ctrl-C would have the terminal throw them all away
-        # before Wine read one: it goes once the echo has begun.
+        # before Wine read one: it goes once the echo has begun. The first ends the pause.
         term.send("y" * 40)
         term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
         term.send("\x03")
