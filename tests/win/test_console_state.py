@@ -38,6 +38,8 @@ class ConsoleGivenBack(wine.Case):
 
     def test_fatal_report(self):
         def answer(term):
+            self.announced(term)
+            term.send("z")  # ends the pause; the key prompt throws it away
             term.wait_key_wait(wine.START_TIMEOUT)
             term.wait_for(lambda t: t.cursor() == (5, len(KEY_PROMPT) + 1), wine.START_TIMEOUT)
             term.send("x")

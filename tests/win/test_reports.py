@@ -162,6 +162,8 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
 class ReportOnTheConsole(wine.Case):
     def test_report_then_key_prompt_then_exit_255(self):
         term = self.terminal(dromika=wine.win_path(self.root) + "\\NOWHERE\\")
+        self.announced(term)
+        term.send("z")  # ends the pause; the key prompt throws it away
         term.wait_key_wait(wine.START_TIMEOUT)
         rows = term.rows()
         self.assertEqual(rows[0:2], [h.ANNOUNCEMENT, ""])
