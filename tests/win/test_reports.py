@@ -40,22 +40,31 @@ class Reports(wine.Case):
 
 
     def test_read_only_script_set_by_attrib_is_refused(self):
-        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
-        code, _, errors = wine.attrib("+r", f"{wine.win_path(self.doors)}\\RUNGAMES.BAT",
-                                      cwd=self.root, env=self.env(False))
-        self.assertEqual(code, 0, errors)
-        self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "R")
-        code, out, errors = self.redirected(b"\r")
+        # Answered y it is refused; kept with n, it is no failure and the run goes on. The two
+        # runs side by side, each waiting out its pause, the second in a folder of its own.
+        other = wine.short_dos_dir()
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        folders = [self.doors, other / "DOORS"]
+        for doors in folders:
+            doors.mkdir(exist_ok=True)
+            (doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+            code, _, errors = wine.attrib("+r", f"{wine.win_path(doors)}\\RUNGAMES.BAT",
+                                          cwd=self.root, env=self.env(False))
+            self.assertEqual(code, 0, errors)
+            self.assertEqual(self.attributes(doors / "RUNGAMES.BAT"), "R")
+        kept_dromika = wine.win_path(folders[1]) + "\\"
+        refused, kept = h.side_by_side([lambda: self.redirected(b"\r"),
+                                        lambda: self.redirected(b"n\r", kept_dromika)])
+        code, out, errors = refused
         self.assertEqual(code, 255, errors)
         self.assert_report(out, START + asked(self.dromika, "RUNGAMES.BAT", b""),
                            "Path/File access error")
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
-        # Kept with n, it is no failure: the run goes on.
-        code, out, errors = self.redirected(b"n\r")
-        self.assertEqual((code, out), (0, START + asked(self.dromika, "RUNGAMES.BAT", b"n")),
+        code, out, errors = kept
+        self.assertEqual((code, out), (0, START + asked(kept_dromika, "RUNGAMES.BAT", b"n")),
                          errors)
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika), h.SCRIPT_NAMES[1:])
+        self.assert_scripts(folders[1], h.expected_scripts(kept_dromika), h.SCRIPT_NAMES[1:])
 
     def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
         for flag, name in (("+h", "RUNGAMES.BAT"), ("+s", "EXTRX.BAT")):
