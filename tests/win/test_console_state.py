@@ -30,14 +30,16 @@ class ConsoleGivenBack(wine.Case):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
 
         def answer(term):
-            self.wait_prompt(term)
-            term.send("n\r")
+            self.announced(term)
+            term.send("n\r")  # n ends the pause and is the answer
 
         before, after = self.run_between_probes(None, answer, 0)
         self.assertEqual(after, before)
 
     def test_fatal_report(self):
         def answer(term):
+            self.announced(term)
+            term.send("z")  # ends the pause; the key prompt throws it away
             term.wait_key_wait(wine.START_TIMEOUT)
             term.wait_for(lambda t: t.cursor() == (5, len(KEY_PROMPT) + 1), wine.START_TIMEOUT)
             term.send("x")
@@ -50,7 +52,9 @@ class ConsoleGivenBack(wine.Case):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
 
         def answer(term):
-            self.wait_prompt(term)
+            self.announced(term)
+            term.send("y")  # ends the pause; the Ctrl-C goes once its echo is read (wine.py)
+            self.echoed(term, 4, h.PROMPT + "y")
             term.send("\x03")
             term.wait_key_wait(wine.START_TIMEOUT)
             term.send("x")

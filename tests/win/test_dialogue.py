@@ -51,8 +51,9 @@ class LoneEsc(wine.Case):
         (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
         term = self.terminal()
         self.announced(term)
-        self.wait_prompt(term)
-        term.send("ab")
+        term.send("a")  # ends the pause and is the first key of the answer
+        self.echoed(term, 4, PROMPT + "a")
+        term.send("b")
         term.wait_for(PROMPT + "ab", wine.START_TIMEOUT)
         term.send("\x1b")
         self.wait_prompt(term)
@@ -105,10 +106,10 @@ class CtrlC(wine.Case):
         before = self.old_file(self.doors / "RUNGAMES.BAT")
         term = self.terminal()
         self.announced(term)
-        self.wait_prompt(term, 1)
-        # Wine delivers a typed Ctrl-C as a signal, which can overtake keys typed just before it.
-        term.send("y")
-        term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
+        # A typed Ctrl-C is a signal from the terminal, which throws away the keys typed before
+        # it that Wine has not read yet, and the output that the test has not read yet.
+        term.send("y")  # ends the pause and is the first key of the answer
+        self.echoed(term, 4, PROMPT + "y")
         term.send("\x03")
         term.wait_key_wait(wine.START_TIMEOUT)
         self.assertEqual(term.rows()[3:6], [PROMPT + "y*Break*", KEY_PROMPT, ""], term.dump())
@@ -154,16 +155,23 @@ class CtrlCWhileTheScreenIsWritten(wine.Case):
 
     def test_ctrl_c_after_a_burst_of_keys(self):
         self.old_file(self.doors / "RUNGAMES.BAT")
-        term = self.terminal()
-        self.wait_prompt(term, 1)
-        term.send("y" * 40 + "\x03")
+        rows = self.root / "ROWS.TXT"
+        term = self.terminal(command=[wine.WINE, str(wine.program("CONPROBE")), "ROWS",
+                                      wine.win_path(rows), wine.win_path(wine.program("UPDATER"))])
+        self.announced(term)
+        # Sent with the keys in one write, the Ctrl-C would have the terminal throw them all away
+        # before Wine read one: it goes once the echo has begun. The first ends the pause.
+        term.send("y" * 40)
+        term.wait_for(PROMPT + "y", wine.START_TIMEOUT)
+        term.send("\x03")
         term.wait_key_wait(wine.START_TIMEOUT)
-        # Wine's Ctrl-C can overtake keys typed before it: any number of them may be echoed.
-        echoed = "^" + re.escape(PROMPT) + r"y{0,40}\*Break\*$"
-        self.assertRegex(term.rows()[3], echoed, term.dump())
-        self.assertEqual(term.rows()[4:6], [KEY_PROMPT, ""], term.dump())
         term.send("x")
-        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
+        self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
+        # The rows as the console holds them: the terminal threw away what it held unread of
+        # the echo, and Wine's console does not draw it again.
+        shown = rows.read_text().splitlines()
+        self.assertRegex(shown[3], "^" + re.escape(PROMPT) + r"y{1,40}\*Break\*$", shown)
+        self.assertEqual(shown[4:6], [KEY_PROMPT, ""], shown)
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
 
 

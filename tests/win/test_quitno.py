@@ -77,17 +77,21 @@ class QuitnoTable(wine.Case):
         # (the tail after the program, what QUITNO and then ECHO %ERRORLEVEL% write)
         tails = [(" 62", ["62"]), ("", ["0"]), ("\t300", ["44"]), (' "6 2"', ["6"]),
                  (" 6 2", ["Error in input", "0"])]
-        for case_id, program in spellings:
-            lines, expected = ["@ECHO OFF"], []
-            for tail, shown in tails:
+        # One batch for all of them, each spelling's lines after a line that names it.
+        lines, expected = ["@ECHO OFF"], []
+        for number, (_, program) in enumerate(spellings):
+            lines.append(f"ECHO spelling {number}")
+            for tail, _ in tails:
                 lines += [f"QUITNO.EXE {PRESET}", f"{program}{tail}", "ECHO %ERRORLEVEL%"]
-                expected += shown
             # IF ERRORLEVEL, as RUNGAMES.BAT reads it.
             lines += [f"{program} 62", "IF ERRORLEVEL 62 IF NOT ERRORLEVEL 63 ECHO sixty-two"]
-            expected.append("sixty-two")
+        out = self.run_batch(lines).decode("latin-1").splitlines()
+        for number, (case_id, program) in enumerate(spellings):
             with self.subTest(case_id, program=program):
-                out = self.run_batch(lines)
-                self.assertEqual(out.decode("latin-1").splitlines(), expected)
+                start = out.index(f"spelling {number}") + 1
+                end = out.index(f"spelling {number + 1}") if number + 1 < len(spellings) else None
+                self.assertEqual(out[start:end], [line for _, shown in tails for line in shown]
+                                 + ["sixty-two"])
 
     def test_characters_outside_the_oem_code_page_are_no_digits_blanks_or_quotes(self):
         # Wine forms the command line from these arguments as Unicode; the ANSI one would hold

@@ -27,23 +27,44 @@ class Reports(wine.Case):
         self.assertIsNotNone(match, out)
         return match.group(1)
 
+    def addresses_of(self, *cases):
+        """The addresses of the reports of redirected runs, side by side, each with its DROMIKA
+        and the message that it must end with."""
+        runs = h.side_by_side([lambda dromika=dromika: self.redirected(b"", dromika)
+                               for dromika, _ in cases])
+        addresses = []
+        for (_, message), (code, out, errors) in zip(cases, runs):
+            self.assertEqual(code, 255, errors)
+            addresses.append(self.assert_report(out, START, message))
+        return addresses
+
 
     def test_read_only_script_set_by_attrib_is_refused(self):
-        (self.doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
-        code, _, errors = wine.attrib("+r", f"{wine.win_path(self.doors)}\\RUNGAMES.BAT",
-                                      cwd=self.root, env=self.env(False))
-        self.assertEqual(code, 0, errors)
-        self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "R")
-        code, out = self.redirected(b"\r")
-        self.assertEqual(code, 255)
+        # Answered y it is refused; kept with n, it is no failure and the run goes on. The two
+        # runs side by side, each waiting out its pause, the second in a folder of its own.
+        other = wine.short_dos_dir()
+        self.addCleanup(shutil.rmtree, other, ignore_errors=True)
+        folders = [self.doors, other / "DOORS"]
+        for doors in folders:
+            doors.mkdir(exist_ok=True)
+            (doors / "RUNGAMES.BAT").write_bytes(b"OLD\r\n")
+            code, _, errors = wine.attrib("+r", f"{wine.win_path(doors)}\\RUNGAMES.BAT",
+                                          cwd=self.root, env=self.env(False))
+            self.assertEqual(code, 0, errors)
+            self.assertEqual(self.attributes(doors / "RUNGAMES.BAT"), "R")
+        kept_dromika = wine.win_path(folders[1]) + "\\"
+        refused, kept = h.side_by_side([lambda: self.redirected(b"\r"),
+                                        lambda: self.redirected(b"n\r", kept_dromika)])
+        code, out, errors = refused
+        self.assertEqual(code, 255, errors)
         self.assert_report(out, START + asked(self.dromika, "RUNGAMES.BAT", b""),
                            "Path/File access error")
         self.assertEqual((self.doors / "RUNGAMES.BAT").read_bytes(), b"OLD\r\n")
         self.assertEqual(self.listing(self.doors), ["RUNGAMES.BAT"])
-        # Kept with n, it is no failure: the run goes on.
-        code, out = self.redirected(b"n\r")
-        self.assertEqual((code, out), (0, START + asked(self.dromika, "RUNGAMES.BAT", b"n")))
-        self.assert_scripts(self.doors, h.expected_scripts(self.dromika), h.SCRIPT_NAMES[1:])
+        code, out, errors = kept
+        self.assertEqual((code, out), (0, START + asked(kept_dromika, "RUNGAMES.BAT", b"n")),
+                         errors)
+        self.assert_scripts(folders[1], h.expected_scripts(kept_dromika), h.SCRIPT_NAMES[1:])
 
     def test_hidden_and_system_scripts_are_replaced_without_a_question(self):
         for flag, name in (("+h", "RUNGAMES.BAT"), ("+s", "EXTRX.BAT")):
@@ -51,8 +72,8 @@ class Reports(wine.Case):
             code, _, errors = wine.attrib(flag, f"{wine.win_path(self.doors)}\\{name}",
                                           cwd=self.root, env=self.env(False))
             self.assertEqual(code, 0, errors)
-        code, out = self.redirected(b"")
-        self.assertEqual((code, out), (0, START))
+        code, out, errors = self.redirected(b"")
+        self.assertEqual((code, out), (0, START), errors)
         self.assert_scripts(self.doors, h.expected_scripts(self.dromika))
         self.assertEqual(self.attributes(self.doors / "RUNGAMES.BAT"), "H")
         self.assertEqual(self.attributes(self.doors / "EXTRX.BAT"), "S")
@@ -63,13 +84,12 @@ class Reports(wine.Case):
         # drive: the run refuses them before it writes anything. The table of scenarios has the
         # share and the device namespace on a drive of their own.
         linux = str(self.doors).replace("/", "\\")
-        for form in ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika,
-                     "\\\\?\\" + self.dromika):
+        forms = ("\\\\?\\unix" + linux + "\\", "\\\\.\\" + self.dromika, "\\\\?\\" + self.dromika)
+        # Side by side: each run waits out its pause.
+        runs = h.side_by_side([lambda form=form: self.redirected(b"", form) for form in forms])
+        for form, (code, out, errors) in zip(forms, runs):
             with self.subTest(form):
-                code, out = h.run_redirected(self.root, self.env(form), b"",
-                                             command=[wine.WINE, str(wine.program("UPDATER"))],
-                                             timeout=wine.START_TIMEOUT)
-                self.assertEqual(code, 255)
+                self.assertEqual(code, 255, errors)
                 self.assert_report(out, START, "Bad file name")
                 self.assertEqual(self.listing(self.root), ["DOORS"])
 
@@ -85,14 +105,9 @@ class Reports(wine.Case):
 
     def test_addresses_name_the_failing_statement_and_stay_from_run_to_run(self):
         root = wine.win_path(self.root)
-        first = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
-                                   "Path not found")
-        again = self.assert_report(self.redirected(b"", root + "\\NOWHERE\\")[1], START,
-                                   "Path not found")
-        qualify = self.assert_report(self.redirected(b"", root + "\\A;B\\")[1], START,
-                                     "Bad file name")
-        wildcard = self.assert_report(self.redirected(b"", root + "\\A*B\\")[1], START,
-                                      "Bad file name")
+        first, again, qualify, wildcard = self.addresses_of(
+            (root + "\\NOWHERE\\", "Path not found"), (root + "\\NOWHERE\\", "Path not found"),
+            (root + "\\A;B\\", "Bad file name"), (root + "\\A*B\\", "Bad file name"))
         self.assertEqual(first, again)
         self.assertEqual(len({first, qualify, wildcard}), 3)
 
@@ -119,31 +134,45 @@ class CurrentFolderBeyondTheCodePage(wine.Case):
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
         self.assertEqual(term.rows()[0], "Active code page: 437")
         drive_c = wine.prefix() / "drive_c"
-        for name, look_alike, written in self.CASES:
-            with self.subTest(folder=name, look_alike=look_alike):
-                self.fresh()
-                folders = [drive_c / n for n in (name, look_alike) if n is not None]
+        # The cases side by side, each run waiting out its pause, in waves that share no folder.
+        waves = []
+        for case in self.CASES:
+            wave = next((w for w in waves if not set(case[:2]) & {n for c in w for n in c[:2]}),
+                        None)
+            if wave is None:
+                waves.append([case])
+            else:
+                wave.append(case)
+        for wave in waves:
+            cases = [([drive_c / n for n in (name, look_alike) if n is not None], written)
+                     for name, look_alike, written in wave]
+            for folders, _ in cases:
                 for folder in folders:
                     shutil.rmtree(folder, ignore_errors=True)
                     self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
                     (folder / "DOORS").mkdir(parents=True)
-                code, out = h.run_redirected(folders[0], env, b"",
-                                             command=[wine.WINE, str(wine.program("UPDATER"))],
-                                             timeout=wine.START_TIMEOUT)
-                if written:
-                    self.assertEqual((code, out), (0, START))
-                    self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
-                else:
-                    self.assertEqual(code, 255)
-                    self.assert_report(out, START, "Device unavailable")
-                    self.assertEqual(self.listing(folders[0] / "DOORS"), [])
-                for other in folders[1:]:
-                    self.assertEqual(self.listing(other / "DOORS"), [])
+            runs = h.side_by_side([lambda folders=folders: self.redirected(b"", cwd=folders[0],
+                                                                           env=env)
+                                   for folders, _ in cases])
+            for (name, look_alike, _), (folders, written), (code, out, errors) in zip(
+                    wave, cases, runs):
+                with self.subTest(folder=name, look_alike=look_alike):
+                    if written:
+                        self.assertEqual((code, out), (0, START), errors)
+                        self.assert_scripts(folders[0] / "DOORS", h.expected_scripts("DOORS\\"))
+                    else:
+                        self.assertEqual(code, 255, errors)
+                        self.assert_report(out, START, "Device unavailable")
+                        self.assertEqual(self.listing(folders[0] / "DOORS"), [])
+                    for other in folders[1:]:
+                        self.assertEqual(self.listing(other / "DOORS"), [])
 
 
 class ReportOnTheConsole(wine.Case):
     def test_report_then_key_prompt_then_exit_255(self):
         term = self.terminal(dromika=wine.win_path(self.root) + "\\NOWHERE\\")
+        self.announced(term)
+        term.send("z")  # ends the pause; the key prompt throws it away
         term.wait_key_wait(wine.START_TIMEOUT)
         rows = term.rows()
         self.assertEqual(rows[0:2], [h.ANNOUNCEMENT, ""])

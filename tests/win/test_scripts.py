@@ -46,9 +46,11 @@ class NonAsciiFolder(wine.Case):
         # A UTF-8 system, as Linux is: Wine hands the value and the folder's name on as Unicode.
         env = self.env(dromika, LANG="C.UTF-8")
         term = self.terminal(env=env)
-        self.wait_prompt(term)
+        self.announced(term)
+        term.send("y")  # ends the pause and is the answer
+        self.echoed(term, 4, h.PROMPT + "y")
         self.assertEqual(term.rows()[2], dromika + "RUNGAMES.BAT Exists!", term.dump())
-        term.send("y\r")
+        term.send("\r")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0, term.dump())
         oem = dromika.encode("cp437")
         self.assertIn(b"DO\x90RS", oem)

@@ -27,8 +27,9 @@ START_TIMEOUT = 60.0
 # Drives that the prefix maps from its start, for tests that point them at folders of their own:
 # Wine's mount manager knows only the drives that were there when the session began (a drive
 # added later can be opened but is missing from GetLogicalDrives), while the folder behind a
-# known drive may change at any time.
-SPARE_DRIVES = "DEFGHIJK"
+# known drive may change at any time. Q: stays unmapped: the scenario table's drive that is
+# not there.
+SPARE_DRIVES = "DEFGHIJKLMNOPRST"
 # Wine's error messages alone, for runs whose standard error goes to a file of its own: a
 # program that Wine failed to start then says why.
 ERRORS_ONLY = "-all,err+all"
@@ -97,6 +98,21 @@ def attrib(*args, cwd, env):
     return proc.returncode, proc.stdout, proc.stderr
 
 
+def run_redirected(command, cwd, env, stdin_bytes=b""):
+    """A run with standard input, output and error in files, Wine's error messages on: (exit
+    code, output, standard error), so that a program that Wine failed to start says why."""
+    env = dict(env, WINEDEBUG=ERRORS_ONLY)
+    with tempfile.TemporaryFile() as inp, tempfile.TemporaryFile() as out, \
+            tempfile.TemporaryFile() as errors:
+        inp.write(stdin_bytes)
+        inp.seek(0)
+        proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp, stdout=out, stderr=errors,
+                              timeout=START_TIMEOUT)
+        out.seek(0)
+        errors.seek(0)
+        return proc.returncode, out.read(), errors.read().decode("latin-1")
+
+
 def screen_of(lines):
     """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
     shown = lines[-24:]
@@ -147,10 +163,19 @@ class Case(h.Case):
                       and t.rows()[t.cursor()[0] - 1] == prompt
                       and t.cursor()[1] == len(h.PROMPT) + 1, timeout)
 
-    def redirected(self, stdin_bytes, dromika=None, cwd=None):
-        """A run with standard input and output redirected to files; (exit code, output)."""
-        return h.run_redirected(cwd or self.root, self.env(dromika), stdin_bytes,
-                                command=[WINE, str(program("UPDATER"))], timeout=START_TIMEOUT)
+    def echoed(self, term, row, text, timeout=START_TIMEOUT):
+        """Waits until a row shows `text` with the cursor shown right after it, the last that
+        Wine's console writes for an echo. A Ctrl-C typed on the terminal makes it throw away
+        what it holds unread of the console's output, and the console goes on drawing from where
+        it believes the terminal's cursor to be: a Ctrl-C goes only once everything was read."""
+        term.wait_for(lambda t: t.rows()[row - 1] == text and t.cursor() == (row, len(text) + 1)
+                      and not t.screen.cursor.hidden, timeout)
+
+    def redirected(self, stdin_bytes, dromika=None, cwd=None, env=None):
+        """UPDATER.EXE with standard input and output redirected to files; (exit code, output,
+        standard error)."""
+        return run_redirected([WINE, str(program("UPDATER"))], cwd or self.root,
+                              env or self.env(dromika), stdin_bytes)
 
     def attributes(self, path):
         """The letters that Wine's attrib shows for a file: "R", "H", "RH" or ""."""
@@ -161,7 +186,10 @@ class Case(h.Case):
 
 
 def make_prefix():
-    """A new prefix in the build tree: Wine's first start, and the server settled after it."""
+    """A new prefix in the build tree: Wine's first start, and its session ended after it."""
+    # Without it Wine now and then fails to start a program (docs/windows.md).
+    if not os.path.exists(WINE + "-preloader"):
+        raise RuntimeError(f"no {WINE}-preloader: scripts/install-deps installs Wine's preloaders")
     path = prefix()
     env = {"PATH": "/usr/bin:/bin", "HOME": str(path.parent), "WINEPREFIX": str(path),
            "WINEDEBUG": "-all", "WINEARCH": os.environ.get("WINEARCH", "win64")}
@@ -171,7 +199,9 @@ def make_prefix():
     started = time.monotonic()
     subprocess.run([WINE, "wineboot", "-i"], env=env, check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.run([WINESERVER, "-w"], env=env, check=True)
+    # Ended rather than waited for: what wineboot leaves running (the session's services, the
+    # desktop entries' writer) adds nothing that the tests use, and the server would linger 3 s.
+    subprocess.run([WINESERVER, "-k"], env=env)
     if not (path / "drive_c").is_dir():
         raise RuntimeError(f"wineboot made no prefix at {path}")
     for letter in SPARE_DRIVES:

@@ -17,6 +17,11 @@
 //   CONPROBE SILENT <command>
 //                   runs the command in this console with standard input a pipe that stays
 //                   open and sends nothing; ends with its exit code. It lives through Ctrl-C.
+//   CONPROBE ROWS <file> <command>
+//                   runs the command in this console, then writes the rows of the console's
+//                   window into <file> as the console holds them, one line each without their
+//                   trailing blanks: what the command wrote, whatever a terminal showed of it.
+//                   Ends with the command's exit code. It lives through Ctrl-C.
 #include <windows.h>
 
 #include <cstdio>
@@ -114,6 +119,26 @@ int Silent(char* command) {
   return code;
 }
 
+int Rows(const char* file, char* command) {
+  SetConsoleCtrlHandler(LiveOn, TRUE);
+  int code = Run(command);
+  FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return 250;
+  HANDLE output = Open("CONOUT$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
+    char row[512];
+    DWORD width = static_cast<DWORD>(info.srWindow.Right - info.srWindow.Left + 1), got = 0;
+    if (width > sizeof row) width = sizeof row;
+    ReadConsoleOutputCharacterA(output, row, width, COORD{info.srWindow.Left, y}, &got);
+    while (got > 0 && row[got - 1] == ' ') --got;
+    std::fprintf(out, "%.*s\n", static_cast<int>(got), row);
+  }
+  std::fclose(out);
+  return code;
+}
+
 }  // namespace
 
 // The events gathered for KEYS.
@@ -197,7 +222,9 @@ int main(int argc, char** argv) {
     return Keys(argv[2], CommandAfter(GetCommandLineA(), 3));
   if (argc >= 3 && std::strcmp(argv[1], "SILENT") == 0)
     return Silent(CommandAfter(GetCommandLineA(), 2));
+  if (argc >= 4 && std::strcmp(argv[1], "ROWS") == 0)
+    return Rows(argv[2], CommandAfter(GetCommandLineA(), 3));
   std::fputs("usage: CONPROBE SET | STATE | AROUND <file> <command> | KEYS <keys> <command> | "
-             "SILENT <command>\n", stderr);
+             "SILENT <command> | ROWS <file> <command>\n", stderr);
   return 2;
 }
