@@ -14,7 +14,7 @@ import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.append(str(HERE.parent / "e2e"))
+sys.path.append(str(HERE.parent / "linux"))
 import harness as h  # noqa: E402
 
 PLATFORMS = ("linux", "wine", "dosbox", "dosbox-x", "freedos", "msdos4")

@@ -67,7 +67,7 @@ def ctrl(letter):
     return bytes([ord(letter.upper()) - 64])
 
 
-GOLDEN = pathlib.Path(__file__).resolve().parent / "golden"
+GOLDEN = pathlib.Path(__file__).resolve().parent.parent / "golden"
 
 
 def golden(which):
