@@ -3,7 +3,7 @@
 test_<platform>.py. A new case is a new row."""
 
 from scenario import (ANNOUNCEMENT, DIR, MISSING_REPORT, OLD, PROMPT, REDO, File, Quitno, Row,
-                      asked, eight, lines, report, scrolled)
+                      asked, eight, lines, report, scrolled, validate)
 
 DOORS = "C:\\DOORS\\"
 RUNGAMES = "C:\\DOORS\\RUNGAMES.BAT"
@@ -289,3 +289,5 @@ QUITNO_ROWS = [
     Quitno("quitno-full-command-tail", " " + "0" * 123 + "62", 62,
            skip={"freedos": FREECOM_TAIL, "msdos4": COMMAND_4_TAIL}),
 ]
+
+validate(ROWS, QUITNO_ROWS)
