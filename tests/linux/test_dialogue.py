@@ -1,20 +1,11 @@
-"""The dialogue at existing scripts on a terminal: screen rows, answers, kept and replaced files."""
+"""The dialogue at existing scripts on a terminal, watched while it runs: the cursor at each
+question, the scripts written between the questions, files changed while a question waits. The
+screens and files at the end of the dialogue are rows of tests/scenarios/table.py."""
 
 import unittest
 
 import harness as h
-from harness import ANNOUNCEMENT, PROMPT, REDO, SCRIPT_NAMES
-
-
-def screen_of(lines):
-    """The 25 rows a transcript leaves: rows 1-24 scroll, row 25 stays blank."""
-    shown = lines[-24:]
-    return shown + [""] * (25 - len(shown))
-
-
-def screen_rows(text):
-    """A line as the 80-column screen shows it."""
-    return [text[i:i + 80].rstrip() for i in range(0, max(len(text), 1), 80)]
+from harness import ANNOUNCEMENT, PROMPT, SCRIPT_NAMES
 
 
 def wait_prompt(term, count, timeout=5.0):
@@ -25,9 +16,12 @@ def wait_prompt(term, count, timeout=5.0):
 
 
 class ExampleDialogue(h.Case):
-    def test_two_existing_scripts_answered_n_then_n_comma_y_then_y(self):
+    # The screen and the files at the end are the table's example-dialogue row; here what only a
+    # run watched while its questions wait shows: where the cursor waits, which scripts are
+    # written between the questions, and a replaced script kept as the same file.
+    def test_scripts_written_between_the_questions(self):
         doors = self.doors
-        rungames = self.old_file(doors / "RUNGAMES.BAT")
+        self.old_file(doors / "RUNGAMES.BAT")
         self.old_file(doors / "EXTRH.BAT", b"HSLINK OLD\r\n" * 60)
         inode = (doors / "EXTRH.BAT").stat().st_ino
         expected = h.golden("doors")
@@ -48,75 +42,9 @@ class ExampleDialogue(h.Case):
         self.assertEqual(term.cursor(), (10, 30))
         term.send("y\r")
         self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows(), screen_of([
-            ANNOUNCEMENT, "",
-            "C:\\DOORS\\RUNGAMES.BAT Exists!", PROMPT + "n", "",
-            "C:\\DOORS\\EXTRH.BAT Exists!", PROMPT + "n,y", "",
-            REDO, PROMPT + "y", "",
-        ]), term.dump())
-        self.assertEqual(term.cursor(), (11, 1))
-        self.assert_kept(doors / "RUNGAMES.BAT", rungames)
         self.assertEqual((doors / "EXTRH.BAT").read_bytes(), expected["EXTRH.BAT"])
         self.assertEqual(len(expected["EXTRH.BAT"]), 135)
         self.assertEqual((doors / "EXTRH.BAT").stat().st_ino, inode, "replaced, not re-created")
-        self.assert_scripts(doors, expected, SCRIPT_NAMES[1:4] + SCRIPT_NAMES[5:])
-        self.assertEqual(sorted(p.name for p in doors.iterdir()), sorted(SCRIPT_NAMES))
-
-
-class PathAsComposed(h.Case):
-    def test_question_shows_the_path_as_composed_not_as_qualified(self):
-        for dromika in ("c:\\doors\\", "C:\\GAMES\\..\\DOORS\\", "C:/DOORS\\", "DOORS\\"):
-            with self.subTest(dromika=dromika):
-                self.fresh()
-                before = self.old_file(self.doors / "RUNGAMES.BAT")
-                term = self.terminal(dromika)
-                self.announced(term)
-                term.send("n\r")
-                self.assertEqual(term.wait_exit(), 0)
-                self.assertEqual(term.rows()[2], dromika + "RUNGAMES.BAT Exists!")
-                self.assert_kept(self.doors / "RUNGAMES.BAT", before)
-                self.assert_scripts(self.doors, h.expected_scripts(dromika), SCRIPT_NAMES[1:])
-
-
-class AllEightExist(h.Case):
-    def run_answers(self, answers):
-        befores = {name: self.old_file(self.doors / name) for name in SCRIPT_NAMES}
-        inodes = {name: (self.doors / name).stat().st_ino for name in SCRIPT_NAMES}
-        term = self.terminal()
-        self.announced(term)
-        transcript = [ANNOUNCEMENT]
-        for number, (name, answer) in enumerate(zip(SCRIPT_NAMES, answers), 1):
-            if number > 1:
-                wait_prompt(term, number)
-            term.send(answer + "\r")
-            transcript += ["", f"C:\\DOORS\\{name} Exists!"] + screen_rows(PROMPT + answer)
-        self.assertEqual(term.wait_exit(), 0)
-        self.assertEqual(term.rows(), screen_of(transcript + [""]), term.dump())
-        self.assertEqual(term.cursor(), (24, 1))
-        self.assertEqual(term.output.count(PROMPT.encode()), 8)
-        return befores, inodes
-
-
-    def test_n_everywhere_keeps_every_file(self):
-        befores, _ = self.run_answers(["n", "N"] * 4)
-        for name in SCRIPT_NAMES:
-            self.assert_kept(self.doors / name, befores[name])
-
-    def test_long_last_answer_wraps_and_scrolls(self):
-        long = " " * 150 + "n"
-        befores, _ = self.run_answers(["n"] * 7 + [long])
-        for name in SCRIPT_NAMES:
-            self.assert_kept(self.doors / name, befores[name])
-
-    def test_each_answer_decides_its_own_file(self):
-        answers = ["y", "n", "", "N", "yes", "no", '"n"', "x"]
-        befores, _ = self.run_answers(answers)
-        expected = h.golden("doors")
-        for name, answer in zip(SCRIPT_NAMES, answers):
-            if answer in ("n", "N", '"n"'):
-                self.assert_kept(self.doors / name, befores[name])
-            else:
-                self.assert_scripts(self.doors, expected, [name])
 
 
 class ChangesWhileAQuestionWaits(h.Case):

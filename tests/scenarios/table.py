@@ -8,6 +8,7 @@ from scenario import (ANNOUNCEMENT, DIR, MISSING_REPORT, OLD, PROMPT, REDO, File
 DOORS = "C:\\DOORS\\"
 RUNGAMES = "C:\\DOORS\\RUNGAMES.BAT"
 WITH_RUNGAMES = {"DOORS\\RUNGAMES.BAT": OLD}
+EVERY_STEM = ["RUNGAMES", "EXTR1", "EXTRF", "EXTRG", "EXTRH", "EXTRX", "EXTRY", "EXTRZ"]
 # A game directory of 60 characters: its "Exists!" line fills an 80-column row.
 SIXTY = "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\"
 
@@ -20,6 +21,33 @@ WINE_CTRL_C = ("Wine's console turns a typed Ctrl-C into a signal that overtakes
 TERMINAL_LF = "a line feed typed ahead on a terminal is the Enter that its line mode made"
 DOS_SET_EMPTY = "SET with nothing after the equals sign removes the variable"
 DOS_SET_CASE = "the shell's SET makes every variable name upper case"
+DOS_SET_BLANK = "the shell's SET skips the blanks before a variable's name"
+ON_EVERY_DOS = ("dosbox", "dosbox-x", "freedos", "msdos4")
+
+
+def wrapped(line):
+    """A line as the 80-column screen shows it, row by row."""
+    return [line[i:i + 80] for i in range(0, max(len(line), 1), 80)]
+
+
+def composed(row_id, dromika):
+    """The question for RUNGAMES.BAT in DOORS, named as `dromika` composes it, answered n."""
+    return Row(row_id, dromika=dromika, files=WITH_RUNGAMES, keys="n<Enter>",
+               screen=[ANNOUNCEMENT] + asked(dromika + "RUNGAMES.BAT", "n"),
+               after=eight(dromika, RUNGAMES=OLD))
+
+
+def all_eight(row_id, answers, kept):
+    """Every script there, each question answered in turn from a file (more keys than the BIOS
+    buffer holds ahead); `kept` the scripts' stems whose old bytes the answers keep."""
+    names = list(eight(DOORS, folder=""))
+    rows = [ANNOUNCEMENT]
+    for name, answer in zip(names, answers):
+        rows += ["", "C:\\DOORS\\" + name + " Exists!"] + wrapped(PROMPT + answer)
+    kept = {stem: OLD for stem in kept}
+    return Row(row_id, files={"DOORS\\" + name: OLD for name in names},
+               stdin="".join(answer + "\r" for answer in answers).encode(),
+               screen=scrolled(rows + [""]), cursor=(24, 1), after=eight(DOORS, **kept))
 
 
 def answered(row_id, keys, shown, kept, skip=None):
@@ -95,6 +123,25 @@ ROWS = [
         keys="n<Enter>y<Enter>",
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n") + asked("C:\\DOORS\\EXTRH.BAT", "y"),
         after=eight(DOORS, RUNGAMES=OLD)),
+    # The example: two scripts there, the first kept, "Redo from start" at the second.
+    Row("example-dialogue", files={"DOORS\\RUNGAMES.BAT": OLD, "DOORS\\EXTRH.BAT": OLD},
+        keys="n<Enter>n,y<Enter>y<Enter>",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n") + asked("C:\\DOORS\\EXTRH.BAT", "n,y")
+        + ["", REDO, PROMPT + "y"], cursor=(11, 1), after=eight(DOORS, RUNGAMES=OLD)),
+    # The question names the script as the variable composes it, not as qualified.
+    composed("question-path-small-letters", "c:\\doors\\"),
+    composed("question-path-dot-dot", "C:\\GAMES\\..\\DOORS\\"),
+    composed("question-path-slash", "C:/DOORS\\"),
+    composed("question-path-relative", "DOORS\\"),
+    all_eight("eight-answers-n-and-N-keep-all", ["n", "N"] * 4, EVERY_STEM),
+    all_eight("eight-answers-each-decides-its-script",
+              ["y", "n", "", "N", "yes", "no", '"n"', "x"], ["EXTR1", "EXTRG", "EXTRY"]),
+    all_eight("eight-answers-long-last-answer-wraps", ["n"] * 7 + [" " * 150 + "n"],
+              EVERY_STEM),
+    # An answer past column 80 goes on on the next row; Enter puts the cursor below it.
+    Row("answer-wraps-after-column-80", files=WITH_RUNGAMES, stdin=b"x" * 55 + b"\r",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "x" * 51) + ["xxxx"], cursor=(6, 1),
+        after=eight(DOORS)),
     Row("eight-questions-scroll",
         files={"DOORS\\" + name: OLD for name in eight(DOORS, folder="")},
         keys="<Enter>" * 8,
@@ -127,14 +174,19 @@ ROWS = [
     answered("edit-del-at-the-end", "n<Del><Enter>", "n", kept=True),
     answered("edit-ins", "x<Home><Ins>n<Enter>", "nx", kept=False),
     answered("edit-ctrl-r", "x<Home><Ctrl-R>n<Enter>", "nx", kept=False),
+    answered("edit-ins-twice-overwrites", "x<Home><Ins><Ins>n<Enter>", "n", kept=True),
+    answered("edit-home-ends-insert", "n<Ins><Home>n<Enter>", "n", kept=True),
+    answered("edit-left-at-the-start", "y<Home><Left>n<Enter>", "n", kept=True),
     answered("edit-right-ends-insert", "ab<Home><Ins><Right>n<Enter>", "an", kept=False),
     answered("edit-esc", "yes<Esc>n<Enter>", "n", kept=True,
              skip={"wine": TERMINAL_ESC}),
     answered("edit-ctrl-u", "yes<Ctrl-U>n<Enter>", "n", kept=True),
     answered("edit-tab", "a<Tab>n<Enter>", "a       n", kept=False),
+    answered("edit-tab-at-the-start", "<Tab>n<Enter>", " " * 8 + "n", kept=True),
     answered("edit-up-down-change-nothing", "n<Up><Down><Enter>", "n", kept=True),
     answered("edit-ctrl-home-changes-nothing", "n<Ctrl-Home><Enter>", "n", kept=True),
     answered("edit-f1-f12-change-nothing", "<F1>n<F12><Enter>", "n", kept=True),
+    answered("edit-f5-changes-nothing", "n<F5><Enter>", "n", kept=True),
     answered("edit-ctrl-t-changes-nothing", "n<Ctrl-T><Enter>", "n", kept=True),
     answered("edit-ctrl-j-changes-nothing", "n<Ctrl-J><Enter>", "n", kept=True,
              skip={"linux": TERMINAL_LF}),
@@ -170,6 +222,11 @@ ROWS = [
                                    "freedos": DOS_SET_EMPTY, "msdos4": DOS_SET_EMPTY}),
     Row("missing-variable-longer-name", dromika=None, env={"DROMIKAX": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
+    Row("missing-variable-name-and-underscore", dromika=None, env={"DROMIKA_": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
+    Row("missing-variable-blank-before-name", dromika=None, env={" DROMIKA": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
+        skip=dict.fromkeys(ON_EVERY_DOS, DOS_SET_BLANK)),
     Row("missing-variable-small-letters", dromika=None, env={"dromika": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
         skip={"dosbox": DOS_SET_CASE, "dosbox-x": DOS_SET_CASE, "freedos": DOS_SET_CASE,
@@ -257,6 +314,9 @@ QUITNO_ROWS = [
     Quitno("quitno-quoted-6-blank-2", ' "6 2"', 6),
     Quitno("quitno-empty-quotes-then-62", ' "" 62', 62),
     Quitno("quitno-empty-quotes-around-one", ' "" "" 300 ""', 44),
+    Quitno("quitno-quoted-62-then-7", ' "62" 7', 0, MESSAGE),
+    Quitno("quitno-empty-quotes-only", ' ""', 0),
+    Quitno("quitno-empty-quotes-around-two", ' "" 6 "" 2 ""', 0, MESSAGE),
     Quitno("quitno-quoted-62-glued-to-7", ' "62"7', 0, MESSAGE, skip={"linux": SH_JOINS}),
     Quitno("quitno-quoted-blanks-before-62", ' "   62"', 62),
     Quitno("quitno-62", " 62", 62),
