@@ -22,6 +22,9 @@ TERMINAL_LF = "a line feed typed ahead on a terminal is the Enter that its line 
 DOS_SET_EMPTY = "SET with nothing after the equals sign removes the variable"
 DOS_SET_CASE = "the shell's SET makes every variable name upper case"
 DOS_SET_BLANK = "the shell's SET skips the blanks before a variable's name"
+DOS_PIPE = "the shell takes a | in a batch line for a pipe"
+DOSBOX_CONTROL = "DOSBox drops the control characters of a batch line"
+COMMAND_4_LINE = "COMMAND.COM 4.00 cuts a batch line at 127 characters, and with it the SET line"
 ON_EVERY_DOS = ("dosbox", "dosbox-x", "freedos", "msdos4")
 
 
@@ -48,6 +51,17 @@ def all_eight(row_id, answers, kept):
     return Row(row_id, files={"DOORS\\" + name: OLD for name in names},
                stdin="".join(answer + "\r" for answer in answers).encode(),
                screen=scrolled(rows + [""]), cursor=(24, 1), after=eight(DOORS, **kept))
+
+
+# A drive beside DOORS: the folder LONGDIRE.CTO, which C:\LONGDIRE\ does not name, and a file.
+BESIDE_DOORS = {"DOORS": DIR, "LONGDIRE.CTO": DIR, "NOTADIR": b"a file, not a directory\r\n"}
+
+
+def refused(row_id, dromika, message, skip=None):
+    """A game directory refused with `message` before anything is asked, nothing created."""
+    return Row(row_id, dromika=dromika, files=BESIDE_DOORS, stdin=b"",
+               transcript=lines(ANNOUNCEMENT) + report(message), after=BESIDE_DOORS, exit=255,
+               skip=skip or {})
 
 
 def answered(row_id, keys, shown, kept, skip=None):
@@ -280,6 +294,27 @@ ROWS = [
     Row("report-input-past-end-of-file-mid-answer", files=WITH_RUNGAMES, stdin=b"y",
         transcript=lines(ANNOUNCEMENT, "", RUNGAMES + " Exists!") + (PROMPT + "y").encode()
         + report("Input past end of file"), after=WITH_RUNGAMES, exit=255),
+    refused("refused-colon-after-a-folder", "C:\\DOORS\\A:B\\", "Bad file name"),
+    refused("refused-bracket", "C:\\DO[RS\\", "Bad file name"),
+    refused("refused-bar", "C:\\DO|RS\\", "Bad file name",
+            skip=dict.fromkeys(ON_EVERY_DOS, DOS_PIPE)),
+    refused("refused-quote", "C:\\DO\"RS\\", "Bad file name"),
+    refused("refused-two-above-a-folder", "C:\\DOORS\\..\\..\\", "Bad file name"),
+    refused("refused-name-starting-with-a-dot", "C:\\.DOORS\\", "Bad file name"),
+    refused("refused-two-dots-in-a-name", "C:\\DOORS.A.B\\", "Bad file name"),
+    refused("refused-long-name-with-extension", "C:\\LONGDIRECTORY.X\\", "Bad file name"),
+    refused("refused-blank-before-the-drive", " C:\\DOORS\\", "Bad file name"),
+    refused("refused-control-character", "C:\\DOORS\x01\\", "Bad file name",
+            skip={"dosbox": DOSBOX_CONTROL}),
+    refused("refused-question-mark", "C:\\DO?RS\\", "Bad file name"),
+    # RUNGAMES.BAT's qualified path is 130 characters.
+    refused("refused-path-too-long", "C:\\" + "ABCDEFGH\\" * 12 + "ABCDEF\\", "Bad file name",
+            skip={"msdos4": COMMAND_4_LINE}),
+    refused("refused-drive-x", "X:\\DOORS\\", "Device unavailable"),
+    refused("refused-small-drive-letter", "q:\\DOORS\\", "Device unavailable"),
+    refused("refused-folder-below-none", "C:\\DOORS\\DEEPER\\", "Path not found"),
+    refused("refused-name-that-only-starts-a-folder", "C:\\LONGDIRE\\", "Path not found"),
+    refused("refused-file-for-a-folder", "C:\\NOTADIR\\", "Path not found"),
 
     # Attributes: a read-only script is asked about, hidden and system ones are not.
     Row("read-only-script-kept-with-n", files={"DOORS\\RUNGAMES.BAT": File(OLD, "R")},
