@@ -23,7 +23,7 @@ DOS_SET_EMPTY = "SET with nothing after the equals sign removes the variable"
 DOS_SET_CASE = "the shell's SET makes every variable name upper case"
 DOS_SET_BLANK = "the shell's SET skips the blanks before a variable's name"
 DOS_PIPE = "the shell takes a | in a batch line for a pipe"
-DOSBOX_CONTROL = "DOSBox drops the control characters of a batch line"
+DOSBOX_CONTROL = "the DOSBox engines drop the control characters of a batch line"
 COMMAND_4_LINE = "COMMAND.COM 4.00 cuts a batch line at 127 characters, and with it the SET line"
 ON_EVERY_DOS = ("dosbox", "dosbox-x", "freedos", "msdos4")
 
@@ -305,7 +305,7 @@ ROWS = [
     refused("refused-long-name-with-extension", "C:\\LONGDIRECTORY.X\\", "Bad file name"),
     refused("refused-blank-before-the-drive", " C:\\DOORS\\", "Bad file name"),
     refused("refused-control-character", "C:\\DOORS\x01\\", "Bad file name",
-            skip={"dosbox": DOSBOX_CONTROL}),
+            skip=dict.fromkeys(("dosbox", "dosbox-x"), DOSBOX_CONTROL)),
     refused("refused-question-mark", "C:\\DO?RS\\", "Bad file name"),
     # RUNGAMES.BAT's qualified path is 130 characters.
     refused("refused-path-too-long", "C:\\" + "ABCDEFGH\\" * 12 + "ABCDEF\\", "Bad file name",
