@@ -64,6 +64,13 @@ def refused(row_id, dromika, message, skip=None):
                skip=skip or {})
 
 
+def from_file(row_id, data, shown, kept):
+    """The question for an existing RUNGAMES.BAT answered by the bytes `data` of a file."""
+    after = eight(DOORS, RUNGAMES=OLD) if kept else eight(DOORS)
+    return Row(row_id, files=WITH_RUNGAMES, stdin=data,
+               screen=[ANNOUNCEMENT] + asked(RUNGAMES, shown), after=after)
+
+
 def answered(row_id, keys, shown, kept, skip=None):
     """The question for an existing RUNGAMES.BAT, answered by `keys`; `shown` after the prompt;
     the old file kept or replaced."""
@@ -218,6 +225,27 @@ ROWS = [
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n"), after=eight(DOORS, RUNGAMES=OLD)),
     Row("input-file-line-feed-changes-nothing", files=WITH_RUNGAMES, stdin=b"\nn\r\n",
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n"), after=eight(DOORS, RUNGAMES=OLD)),
+    from_file("input-file-tab", b"\tn\r", " " * 8 + "n", kept=True),
+    from_file("input-file-tab-after-a-letter", b"x\tn\r", "x       n", kept=False),
+    from_file("input-file-backspace", b"nx\x08\r", "n", kept=True),
+    from_file("input-file-esc", b"yes\x1bn\r", "n", kept=True),
+    from_file("input-file-ctrl-u", b"yes\x15n\r", "n", kept=True),
+    from_file("input-file-ctrl-right-bracket-and-ctrl-e", b"nyes\x1d\x1d\x1d\x05\r", "n",
+              kept=True),
+    from_file("input-file-ctrl-k-and-backspace", b"yn\x0b\x08\r", "n", kept=True),
+    from_file("input-file-ctrl-g-and-ctrl-t", b"n\x07\x14\r", "n", kept=True),
+    from_file("input-file-y", b"y\r", "y", kept=False),
+    from_file("input-file-enter", b"\r", "", kept=False),
+    from_file("input-file-quoted-n", b'"n"\r', '"n"', kept=True),
+    Row("input-file-redo", files=WITH_RUNGAMES, stdin=b"n,y\r\nn\r",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n,y") + ["", REDO, PROMPT + "n"],
+        after=eight(DOORS, RUNGAMES=OLD)),
+    # A game directory of no folder: the scripts in the current one, the question naming the
+    # script alone.
+    Row("input-file-current-directory", dromika="DOORS", cwd="\\HERE",
+        files={"HERE\\RUNGAMES.BAT": OLD}, stdin=b"N\r",
+        transcript=lines(ANNOUNCEMENT, "", "RUNGAMES.BAT Exists!", PROMPT + "N"),
+        after=eight("", "HERE", RUNGAMES=OLD)),
     Row("transcript", files={"DOORS\\RUNGAMES.BAT": OLD, "DOORS\\EXTRH.BAT": OLD},
         stdin=b"n,y\rn\ry\r",
         transcript=lines(ANNOUNCEMENT, "", RUNGAMES + " Exists!", PROMPT + "n,y", "", REDO,
