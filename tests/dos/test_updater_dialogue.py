@@ -1,6 +1,6 @@
-"""The overwrite dialogue of UPDATER.COM on DOS beyond the scenario table: the example typed ahead
-with the screen's colours, CON named as input, output to NUL, a long answer wrapping, the BIOS's
-own key codes, and the keys that the 5-second pause leaves waiting."""
+"""The overwrite dialogue of UPDATER.COM on DOS beyond the scenario table: the screen's colours in
+the example typed ahead, CON named as input, output to NUL, the BIOS's own key codes, and the keys
+that the 5-second pause leaves waiting."""
 
 import unittest
 
@@ -32,16 +32,15 @@ class Example(unittest.TestCase):
         expected["RUNGAMES.BAT"] = OLD
         self.assertEqual(files_in(drive, "DOORS"), expected)
 
-    def test_typed_ahead(self):
+    def test_typed_ahead_in_the_screens_colours(self):
+        # The screen's rows, the cursor and the files are the table's example-dialogue row.
         drive = example_drive(self)
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", ending_pause("n\\rn,y\\ry\\r"), "UPDATER",
                    record_errorlevel("run"), dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
-        self.assertEqual(screen.rows(), EXAMPLE_ROWS + [""] * 15)
-        self.assertEqual(screen.cursor, (11, 1))
+        self.assertEqual(screen.rows()[:len(EXAMPLE_ROWS)], EXAMPLE_ROWS)
         self.assertEqual(screen.attributes, bytes([7]) * 2000)
-        self.check_example_files(drive)
 
     def test_console_named_as_input(self):
         # CON as standard input is the console: keys typed ahead answer, the screen shows all.
@@ -64,25 +63,6 @@ class Example(unittest.TestCase):
         self.assertEqual(screen.rows(), [""] * 25)
         self.assertEqual(screen.cursor, (1, 1))
         self.check_example_files(drive)
-
-
-class Scrolling(unittest.TestCase):
-
-    def test_long_answer_wraps_after_column_80(self):
-        # 55 characters after the 29 of the prompt: 51 on its row, 4 on the next; Enter puts
-        # the cursor below the row it was pressed on. The keys come in groups the buffer holds.
-        drive = new_drive(self)
-        drive.write("DOORS\\RUNGAMES.BAT", OLD)
-        x15 = "x" * 15
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS",
-                   stuff_keys("\\w40;%s\\w9;%s\\w9;%s\\w9;xxxxxxxxxx\\r" % (x15, x15, x15)),
-                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN")])
-        self.assertEqual(drive.errorlevels(), {"run": 0})
-        screen = drive.screen("S.BIN")
-        self.assertEqual(screen.rows()[:6], [ANNOUNCEMENT, "", "C:\\DOORS\\RUNGAMES.BAT Exists!",
-                                             PROMPT + "x" * 51, "xxxx", ""])
-        self.assertEqual(screen.cursor, (6, 1))
-        self.assertEqual(files_in(drive, "DOORS"), script_bytes(b"C:\\DOORS\\"))
 
 
 class Answers(unittest.TestCase):

@@ -14,19 +14,15 @@ import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.append(str(HERE.parent / "e2e"))
+sys.path.append(str(HERE.parent / "linux"))
 import harness as h  # noqa: E402
 
 PLATFORMS = ("linux", "wine", "dosbox", "dosbox-x", "freedos", "msdos4")
 
 ANNOUNCEMENT = h.ANNOUNCEMENT
 PROMPT = h.PROMPT
-REDO = "Redo from start"
-MISSING_REPORT = [
-    "** FATAL ERROR **",
-    "Unable to create: RUNGAMES.BAT and required Upload Batch Files.",
-    "DROMIKA directory information not found in environmnet.",
-]
+REDO = h.REDO
+MISSING_REPORT = h.MISSING_REPORT
 SCRIPT_NAMES = h.SCRIPT_NAMES
 # Where a report's address stands in an expected row or transcript: the digits differ by
 # platform (and on DOS by load address), the form does not.
@@ -60,12 +56,14 @@ class Row:
     files and after are the row's drive before and after the run: {path: bytes, File or DIR},
     paths from the drive's root with backslashes, directories implied by the files in them.
     keys are typed ahead before the start; stdin, when not None, is the redirected input
-    instead of the keyboard. screen is the rows at the end (those not given are blank);
-    transcript, when given instead, is standard output redirected to a file. skip names the
-    platforms that cannot show the row, with the reason."""
+    instead of the keyboard. screen is the rows at the end (those not given are blank), and
+    cursor, when given, where the cursor stands then ((row, column), from 1); transcript, when
+    given instead, is standard output redirected to a file. skip names the platforms that
+    cannot show the row, with the reason."""
     id: str
     after: dict
     screen: list = None
+    cursor: tuple = None
     transcript: bytes = None
     dromika: str = "C:\\DOORS\\"
     env: dict = dataclasses.field(default_factory=dict)
@@ -88,9 +86,14 @@ class Quitno:
     skip: dict = dataclasses.field(default_factory=dict)
 
 
+def rows_for(rows, platform):
+    """The rows that `platform` runs: those that it does not skip."""
+    return [row for row in rows if not skip_reason(row, platform)]
+
+
 # Keys by their PC names, as <Name> in a row's keys; any other character is that key.
 KEY_NAMES = ["Enter", "Esc", "Tab", "Backspace", "Left", "Right", "Up", "Down", "Home", "End",
-             "Ins", "Del", "Ctrl-Left", "Ctrl-Right", "Ctrl-End", "Ctrl-Home", "F1", "F12",
+             "Ins", "Del", "Ctrl-Left", "Ctrl-Right", "Ctrl-End", "Ctrl-Home", "F1", "F5", "F12",
              "Ctrl-\\", "Ctrl-]"] + ["Ctrl-" + chr(c) for c in range(ord("A"), ord("Z") + 1)]
 
 
@@ -239,10 +242,21 @@ class Outcome:
     """What a run left: the screen's rows (or the transcript), the drive's tree, the exit code."""
     exit: int = None
     screen: list = None
+    cursor: tuple = None
     transcript: bytes = None
     tree: dict = None
     note: str = ""
     letter: str = "C"  # the drive the row ran on
+
+
+@dataclasses.dataclass
+class QuitnoOutcome:
+    """What a run of QUITNO left: the exit code as the shell read it back, standard output, and
+    standard error where the platform keeps it apart (None where it does not)."""
+    exit: int = None
+    out: bytes = None
+    errors: bytes = None
+    note: str = ""
 
 
 def matches(expected, got):
@@ -270,6 +284,8 @@ def check(test, row, outcome, attributes=True):
         same = got is not None and len(got) == 25 and all(
             matches(e.rstrip(), g) for e, g in zip(expected, got))
         test.assertTrue(same, "screen:\n%s\n%s" % (side_by_side(expected, got), detail))
+        if row.cursor is not None:
+            test.assertEqual(outcome.cursor, row.cursor, "cursor\n" + detail)
     test.assertEqual(comparable_tree(outcome.tree, attributes),
                      comparable_tree(row.after, attributes), "files afterwards\n" + detail)
 
@@ -286,6 +302,21 @@ def check_rows(test, rows, platform, outcomes, attributes=True):
             if isinstance(outcome, Exception):
                 raise outcome
             check(test, row, outcome, attributes)
+
+
+def check_quitno_rows(test, rows, platform, outcomes):
+    """Each QUITNO row a subtest: skipped with its reason on this platform, or its exit code,
+    standard output and (where kept apart) standard error checked: QUITNO writes none there."""
+    for row in rows:
+        with test.subTest(row.id):
+            reason = skip_reason(row, platform)
+            if reason:
+                test.skipTest(reason)
+            outcome = outcomes[row.id]
+            test.assertEqual(outcome.exit, row.exit, "exit code\n" + outcome.note)
+            test.assertEqual(outcome.out, row.out, "standard output\n" + outcome.note)
+            if outcome.errors is not None:
+                test.assertEqual(outcome.errors, b"", "standard error\n" + outcome.note)
 
 
 def side_by_side(expected, got):
@@ -316,4 +347,6 @@ def validate(rows, quitno_rows):
     for row in rows:
         if (row.screen is None) == (row.transcript is None):
             raise ValueError("row %r needs a screen or a transcript" % row.id)
+        if row.cursor is not None and row.screen is None:
+            raise ValueError("row %r has a cursor but no screen" % row.id)
         split_keys(row.keys)

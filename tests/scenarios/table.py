@@ -3,11 +3,12 @@
 test_<platform>.py. A new case is a new row."""
 
 from scenario import (ANNOUNCEMENT, DIR, MISSING_REPORT, OLD, PROMPT, REDO, File, Quitno, Row,
-                      asked, eight, lines, report, scrolled)
+                      asked, eight, lines, report, scrolled, validate)
 
 DOORS = "C:\\DOORS\\"
 RUNGAMES = "C:\\DOORS\\RUNGAMES.BAT"
 WITH_RUNGAMES = {"DOORS\\RUNGAMES.BAT": OLD}
+EVERY_STEM = ["RUNGAMES", "EXTR1", "EXTRF", "EXTRG", "EXTRH", "EXTRX", "EXTRY", "EXTRZ"]
 # A game directory of 60 characters: its "Exists!" line fills an 80-column row.
 SIXTY = "C:\\DIRNAME1\\DIRNAME2\\DIRNAME3\\DIRNAME4\\DIRNAME5\\DIR12345\\AB\\"
 
@@ -20,6 +21,54 @@ WINE_CTRL_C = ("Wine's console turns a typed Ctrl-C into a signal that overtakes
 TERMINAL_LF = "a line feed typed ahead on a terminal is the Enter that its line mode made"
 DOS_SET_EMPTY = "SET with nothing after the equals sign removes the variable"
 DOS_SET_CASE = "the shell's SET makes every variable name upper case"
+DOS_SET_BLANK = "the shell's SET skips the blanks before a variable's name"
+DOS_PIPE = "the shell takes a | in a batch line for a pipe"
+DOSBOX_CONTROL = "the DOSBox engines drop the control characters of a batch line"
+COMMAND_4_LINE = "COMMAND.COM 4.00 cuts a batch line at 127 characters, and with it the SET line"
+ON_EVERY_DOS = ("dosbox", "dosbox-x", "freedos", "msdos4")
+
+
+def wrapped(line):
+    """A line as the 80-column screen shows it, row by row."""
+    return [line[i:i + 80] for i in range(0, max(len(line), 1), 80)]
+
+
+def composed(row_id, dromika):
+    """The question for RUNGAMES.BAT in DOORS, named as `dromika` composes it, answered n."""
+    return Row(row_id, dromika=dromika, files=WITH_RUNGAMES, keys="n<Enter>",
+               screen=[ANNOUNCEMENT] + asked(dromika + "RUNGAMES.BAT", "n"),
+               after=eight(dromika, RUNGAMES=OLD))
+
+
+def all_eight(row_id, answers, kept):
+    """Every script there, each question answered in turn from a file (more keys than the BIOS
+    buffer holds ahead); `kept` the scripts' stems whose old bytes the answers keep."""
+    names = list(eight(DOORS, folder=""))
+    rows = [ANNOUNCEMENT]
+    for name, answer in zip(names, answers):
+        rows += ["", "C:\\DOORS\\" + name + " Exists!"] + wrapped(PROMPT + answer)
+    kept = {stem: OLD for stem in kept}
+    return Row(row_id, files={"DOORS\\" + name: OLD for name in names},
+               stdin="".join(answer + "\r" for answer in answers).encode(),
+               screen=scrolled(rows + [""]), cursor=(24, 1), after=eight(DOORS, **kept))
+
+
+# A drive beside DOORS: the folder LONGDIRE.CTO, which C:\LONGDIRE\ does not name, and a file.
+BESIDE_DOORS = {"DOORS": DIR, "LONGDIRE.CTO": DIR, "NOTADIR": b"a file, not a directory\r\n"}
+
+
+def refused(row_id, dromika, message, skip=None):
+    """A game directory refused with `message` before anything is asked, nothing created."""
+    return Row(row_id, dromika=dromika, files=BESIDE_DOORS, stdin=b"",
+               transcript=lines(ANNOUNCEMENT) + report(message), after=BESIDE_DOORS, exit=255,
+               skip=skip or {})
+
+
+def from_file(row_id, data, shown, kept):
+    """The question for an existing RUNGAMES.BAT answered by the bytes `data` of a file."""
+    after = eight(DOORS, RUNGAMES=OLD) if kept else eight(DOORS)
+    return Row(row_id, files=WITH_RUNGAMES, stdin=data,
+               screen=[ANNOUNCEMENT] + asked(RUNGAMES, shown), after=after)
 
 
 def answered(row_id, keys, shown, kept, skip=None):
@@ -95,6 +144,25 @@ ROWS = [
         keys="n<Enter>y<Enter>",
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n") + asked("C:\\DOORS\\EXTRH.BAT", "y"),
         after=eight(DOORS, RUNGAMES=OLD)),
+    # The example: two scripts there, the first kept, "Redo from start" at the second.
+    Row("example-dialogue", files={"DOORS\\RUNGAMES.BAT": OLD, "DOORS\\EXTRH.BAT": OLD},
+        keys="n<Enter>n,y<Enter>y<Enter>",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n") + asked("C:\\DOORS\\EXTRH.BAT", "n,y")
+        + ["", REDO, PROMPT + "y"], cursor=(11, 1), after=eight(DOORS, RUNGAMES=OLD)),
+    # The question names the script as the variable composes it, not as qualified.
+    composed("question-path-small-letters", "c:\\doors\\"),
+    composed("question-path-dot-dot", "C:\\GAMES\\..\\DOORS\\"),
+    composed("question-path-slash", "C:/DOORS\\"),
+    composed("question-path-relative", "DOORS\\"),
+    all_eight("eight-answers-n-and-N-keep-all", ["n", "N"] * 4, EVERY_STEM),
+    all_eight("eight-answers-each-decides-its-script",
+              ["y", "n", "", "N", "yes", "no", '"n"', "x"], ["EXTR1", "EXTRG", "EXTRY"]),
+    all_eight("eight-answers-long-last-answer-wraps", ["n"] * 7 + [" " * 150 + "n"],
+              EVERY_STEM),
+    # An answer past column 80 goes on on the next row; Enter puts the cursor below it.
+    Row("answer-wraps-after-column-80", files=WITH_RUNGAMES, stdin=b"x" * 55 + b"\r",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "x" * 51) + ["xxxx"], cursor=(6, 1),
+        after=eight(DOORS)),
     Row("eight-questions-scroll",
         files={"DOORS\\" + name: OLD for name in eight(DOORS, folder="")},
         keys="<Enter>" * 8,
@@ -127,14 +195,19 @@ ROWS = [
     answered("edit-del-at-the-end", "n<Del><Enter>", "n", kept=True),
     answered("edit-ins", "x<Home><Ins>n<Enter>", "nx", kept=False),
     answered("edit-ctrl-r", "x<Home><Ctrl-R>n<Enter>", "nx", kept=False),
+    answered("edit-ins-twice-overwrites", "x<Home><Ins><Ins>n<Enter>", "n", kept=True),
+    answered("edit-home-ends-insert", "n<Ins><Home>n<Enter>", "n", kept=True),
+    answered("edit-left-at-the-start", "y<Home><Left>n<Enter>", "n", kept=True),
     answered("edit-right-ends-insert", "ab<Home><Ins><Right>n<Enter>", "an", kept=False),
     answered("edit-esc", "yes<Esc>n<Enter>", "n", kept=True,
              skip={"wine": TERMINAL_ESC}),
     answered("edit-ctrl-u", "yes<Ctrl-U>n<Enter>", "n", kept=True),
     answered("edit-tab", "a<Tab>n<Enter>", "a       n", kept=False),
+    answered("edit-tab-at-the-start", "<Tab>n<Enter>", " " * 8 + "n", kept=True),
     answered("edit-up-down-change-nothing", "n<Up><Down><Enter>", "n", kept=True),
     answered("edit-ctrl-home-changes-nothing", "n<Ctrl-Home><Enter>", "n", kept=True),
     answered("edit-f1-f12-change-nothing", "<F1>n<F12><Enter>", "n", kept=True),
+    answered("edit-f5-changes-nothing", "n<F5><Enter>", "n", kept=True),
     answered("edit-ctrl-t-changes-nothing", "n<Ctrl-T><Enter>", "n", kept=True),
     answered("edit-ctrl-j-changes-nothing", "n<Ctrl-J><Enter>", "n", kept=True,
              skip={"linux": TERMINAL_LF}),
@@ -152,6 +225,27 @@ ROWS = [
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n"), after=eight(DOORS, RUNGAMES=OLD)),
     Row("input-file-line-feed-changes-nothing", files=WITH_RUNGAMES, stdin=b"\nn\r\n",
         screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n"), after=eight(DOORS, RUNGAMES=OLD)),
+    from_file("input-file-tab", b"\tn\r", " " * 8 + "n", kept=True),
+    from_file("input-file-tab-after-a-letter", b"x\tn\r", "x       n", kept=False),
+    from_file("input-file-backspace", b"nx\x08\r", "n", kept=True),
+    from_file("input-file-esc", b"yes\x1bn\r", "n", kept=True),
+    from_file("input-file-ctrl-u", b"yes\x15n\r", "n", kept=True),
+    from_file("input-file-ctrl-right-bracket-and-ctrl-e", b"nyes\x1d\x1d\x1d\x05\r", "n",
+              kept=True),
+    from_file("input-file-ctrl-k-and-backspace", b"yn\x0b\x08\r", "n", kept=True),
+    from_file("input-file-ctrl-g-and-ctrl-t", b"n\x07\x14\r", "n", kept=True),
+    from_file("input-file-y", b"y\r", "y", kept=False),
+    from_file("input-file-enter", b"\r", "", kept=False),
+    from_file("input-file-quoted-n", b'"n"\r', '"n"', kept=True),
+    Row("input-file-redo", files=WITH_RUNGAMES, stdin=b"n,y\r\nn\r",
+        screen=[ANNOUNCEMENT] + asked(RUNGAMES, "n,y") + ["", REDO, PROMPT + "n"],
+        after=eight(DOORS, RUNGAMES=OLD)),
+    # A game directory of no folder: the scripts in the current one, the question naming the
+    # script alone.
+    Row("input-file-current-directory", dromika="DOORS", cwd="\\HERE",
+        files={"HERE\\RUNGAMES.BAT": OLD}, stdin=b"N\r",
+        transcript=lines(ANNOUNCEMENT, "", "RUNGAMES.BAT Exists!", PROMPT + "N"),
+        after=eight("", "HERE", RUNGAMES=OLD)),
     Row("transcript", files={"DOORS\\RUNGAMES.BAT": OLD, "DOORS\\EXTRH.BAT": OLD},
         stdin=b"n,y\rn\ry\r",
         transcript=lines(ANNOUNCEMENT, "", RUNGAMES + " Exists!", PROMPT + "n,y", "", REDO,
@@ -170,6 +264,16 @@ ROWS = [
                                    "freedos": DOS_SET_EMPTY, "msdos4": DOS_SET_EMPTY}),
     Row("missing-variable-longer-name", dromika=None, env={"DROMIKAX": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
+    Row("missing-variable-blank-after-name", dromika=None, env={"DROMIKA ": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
+    Row("missing-variable-mixed-case", dromika=None, env={"Dromika": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
+        skip=dict.fromkeys(ON_EVERY_DOS, DOS_SET_CASE)),
+    Row("missing-variable-name-and-underscore", dromika=None, env={"DROMIKA_": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES),
+    Row("missing-variable-blank-before-name", dromika=None, env={" DROMIKA": DOORS},
+        files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
+        skip=dict.fromkeys(ON_EVERY_DOS, DOS_SET_BLANK)),
     Row("missing-variable-small-letters", dromika=None, env={"dromika": DOORS},
         files=WITH_RUNGAMES, screen=MISSING_REPORT, after=WITH_RUNGAMES,
         skip={"dosbox": DOS_SET_CASE, "dosbox-x": DOS_SET_CASE, "freedos": DOS_SET_CASE,
@@ -223,6 +327,27 @@ ROWS = [
     Row("report-input-past-end-of-file-mid-answer", files=WITH_RUNGAMES, stdin=b"y",
         transcript=lines(ANNOUNCEMENT, "", RUNGAMES + " Exists!") + (PROMPT + "y").encode()
         + report("Input past end of file"), after=WITH_RUNGAMES, exit=255),
+    refused("refused-colon-after-a-folder", "C:\\DOORS\\A:B\\", "Bad file name"),
+    refused("refused-bracket", "C:\\DO[RS\\", "Bad file name"),
+    refused("refused-bar", "C:\\DO|RS\\", "Bad file name",
+            skip=dict.fromkeys(ON_EVERY_DOS, DOS_PIPE)),
+    refused("refused-quote", "C:\\DO\"RS\\", "Bad file name"),
+    refused("refused-two-above-a-folder", "C:\\DOORS\\..\\..\\", "Bad file name"),
+    refused("refused-name-starting-with-a-dot", "C:\\.DOORS\\", "Bad file name"),
+    refused("refused-two-dots-in-a-name", "C:\\DOORS.A.B\\", "Bad file name"),
+    refused("refused-long-name-with-extension", "C:\\LONGDIRECTORY.X\\", "Bad file name"),
+    refused("refused-blank-before-the-drive", " C:\\DOORS\\", "Bad file name"),
+    refused("refused-control-character", "C:\\DOORS\x01\\", "Bad file name",
+            skip=dict.fromkeys(("dosbox", "dosbox-x"), DOSBOX_CONTROL)),
+    refused("refused-question-mark", "C:\\DO?RS\\", "Bad file name"),
+    # RUNGAMES.BAT's qualified path is 130 characters.
+    refused("refused-path-too-long", "C:\\" + "ABCDEFGH\\" * 12 + "ABCDEF\\", "Bad file name",
+            skip={"msdos4": COMMAND_4_LINE}),
+    refused("refused-drive-x", "X:\\DOORS\\", "Device unavailable"),
+    refused("refused-small-drive-letter", "q:\\DOORS\\", "Device unavailable"),
+    refused("refused-folder-below-none", "C:\\DOORS\\DEEPER\\", "Path not found"),
+    refused("refused-name-that-only-starts-a-folder", "C:\\LONGDIRE\\", "Path not found"),
+    refused("refused-file-for-a-folder", "C:\\NOTADIR\\", "Path not found"),
 
     # Attributes: a read-only script is asked about, hidden and system ones are not.
     Row("read-only-script-kept-with-n", files={"DOORS\\RUNGAMES.BAT": File(OLD, "R")},
@@ -257,6 +382,9 @@ QUITNO_ROWS = [
     Quitno("quitno-quoted-6-blank-2", ' "6 2"', 6),
     Quitno("quitno-empty-quotes-then-62", ' "" 62', 62),
     Quitno("quitno-empty-quotes-around-one", ' "" "" 300 ""', 44),
+    Quitno("quitno-quoted-62-then-7", ' "62" 7', 0, MESSAGE),
+    Quitno("quitno-empty-quotes-only", ' ""', 0),
+    Quitno("quitno-empty-quotes-around-two", ' "" 6 "" 2 ""', 0, MESSAGE),
     Quitno("quitno-quoted-62-glued-to-7", ' "62"7', 0, MESSAGE, skip={"linux": SH_JOINS}),
     Quitno("quitno-quoted-blanks-before-62", ' "   62"', 62),
     Quitno("quitno-62", " 62", 62),
@@ -289,3 +417,5 @@ QUITNO_ROWS = [
     Quitno("quitno-full-command-tail", " " + "0" * 123 + "62", 62,
            skip={"freedos": FREECOM_TAIL, "msdos4": COMMAND_4_TAIL}),
 ]
+
+validate(ROWS, QUITNO_ROWS)

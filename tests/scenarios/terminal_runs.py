@@ -7,7 +7,7 @@ import pathlib
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.append(str(HERE.parent / "e2e"))
+sys.path.append(str(HERE.parent / "linux"))
 import harness as h  # noqa: E402
 import scenario as s  # noqa: E402
 
@@ -17,7 +17,7 @@ XTERM = {
     "Left": b"\x1b[D", "Right": b"\x1b[C", "Up": b"\x1b[A", "Down": b"\x1b[B",
     "Home": b"\x1b[H", "End": b"\x1b[F", "Ins": b"\x1b[2~", "Del": b"\x1b[3~",
     "Ctrl-Left": b"\x1b[1;5D", "Ctrl-Right": b"\x1b[1;5C", "Ctrl-End": b"\x1b[1;5F",
-    "Ctrl-Home": b"\x1b[1;5H", "F1": b"\x1bOP", "F12": b"\x1b[24~",
+    "Ctrl-Home": b"\x1b[1;5H", "F1": b"\x1bOP", "F5": b"\x1b[15~", "F12": b"\x1b[24~",
     "Ctrl-\\": b"\x1c", "Ctrl-]": b"\x1d",
 }
 for letter in range(ord("A"), ord("Z") + 1):
@@ -56,6 +56,7 @@ def run_on_terminal(row, command, cwd, env, drive, io_dir, timeout, host_errors=
         outcome.transcript = (io_dir / "stdout").read_bytes()
     else:
         outcome.screen = term.rows()
+        outcome.cursor = term.cursor()
     return outcome
 
 

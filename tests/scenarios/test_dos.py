@@ -43,7 +43,7 @@ KEYS = {
     "Left": "\\k4B00", "Right": "\\k4D00", "Up": "\\k4800", "Down": "\\k5000",
     "Home": "\\k4700", "End": "\\k4F00", "Ins": "\\k5200", "Del": "\\k5300",
     "Ctrl-Left": "\\k7300", "Ctrl-Right": "\\k7400", "Ctrl-End": "\\k7500",
-    "Ctrl-Home": "\\k7700", "F1": "\\k3B00", "F12": "\\k8600",
+    "Ctrl-Home": "\\k7700", "F1": "\\k3B00", "F5": "\\k3F00", "F12": "\\k8600",
     "Ctrl-\\": "\\k2B1C", "Ctrl-]": "\\k1B1D",
     " ": "\\s", "\\": "\\\\",
 }
@@ -148,7 +148,8 @@ def run_boot(rows, first_number):
             if row.transcript is not None:
                 outcome.transcript = drive.read("IO\\%s.OUT" % tag)
             else:
-                outcome.screen = drive.screen("IO\\%s.SCR" % tag).rows()
+                screen = drive.screen("IO\\%s.SCR" % tag)
+                outcome.screen, outcome.cursor = screen.rows(), screen.cursor
             outcomes[row.id] = outcome
         return outcomes
     finally:
@@ -186,7 +187,7 @@ def rows_by_boot(rows, size=None):
 class Scenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
+        rows = s.rows_for(ROWS, PLATFORM)
         cls.outcomes = {}
         plan, start = [], 0
         for boot in rows_by_boot(rows):
@@ -223,20 +224,22 @@ class QuitnoScenarios(unittest.TestCase):
         # As long as the rows' boots may take: FreeDOS reads a batch line in about 13 ms, and the
         # errorlevels of 37 rows take some 1200 lines, slower still on a busy machine.
         cls.drive.run(lines, timeout=600)
-        cls.levels = cls.drive.errorlevels()
+        levels = cls.drive.errorlevels()
+        cls.outcomes = {row.id: s.QuitnoOutcome(exit=levels.get("Q%d" % number),
+                                                out=cls.read_if_there("OUT%d.TXT" % number),
+                                                note=cls.drive.log)
+                        for number, row in enumerate(QUITNO_ROWS)}
+
+    @classmethod
+    def read_if_there(cls, name):
+        return cls.drive.read(name) if cls.drive.exists(name) else None
 
     @classmethod
     def tearDownClass(cls):
         cls.drive.cleanup()
 
     def test_rows(self):
-        for number, row in enumerate(QUITNO_ROWS):
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                self.assertEqual(self.levels.get("Q%d" % number), row.exit)
-                self.assertEqual(self.drive.read("OUT%d.TXT" % number), row.out)
+        s.check_quitno_rows(self, QUITNO_ROWS, PLATFORM, self.outcomes)
 
 
 if __name__ == "__main__":

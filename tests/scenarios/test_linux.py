@@ -27,7 +27,7 @@ class Scenarios(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="scenarios-linux-")
-        rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
+        rows = s.rows_for(ROWS, PLATFORM)
         cls.outcomes = t.run_all(rows, cls.run_row, WORKERS)
 
     @classmethod
@@ -52,21 +52,24 @@ class Scenarios(unittest.TestCase):
         s.check_rows(self, ROWS, PLATFORM, self.outcomes)
 
 
+def run_quitno(row):
+    """One row through sh, its standard output to a file as the other platforms' batches
+    redirect it; what it left."""
+    with tempfile.TemporaryFile() as out:
+        # $EMULATOR: qemu-user for a foreign build, else empty.
+        result = subprocess.run(["/bin/sh", "-c", 'exec $EMULATOR "$QUITNO"' + row.tail],
+                                env=dict(os.environ, QUITNO=quitno_path(),
+                                         EMULATOR=" ".join(t.h.emulator())),
+                                stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.PIPE,
+                                timeout=10)
+        out.seek(0)
+        return s.QuitnoOutcome(exit=result.returncode, out=out.read(), errors=result.stderr)
+
+
 class QuitnoScenarios(unittest.TestCase):
     def test_rows(self):
-        for row in QUITNO_ROWS:
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                # $EMULATOR: qemu-user for a foreign build, else empty.
-                result = subprocess.run(["/bin/sh", "-c", 'exec $EMULATOR "$QUITNO"' + row.tail],
-                                        env=dict(os.environ, QUITNO=quitno_path(),
-                                                 EMULATOR=" ".join(t.h.emulator())),
-                                        stdin=subprocess.DEVNULL, capture_output=True,
-                                        timeout=10)
-                self.assertEqual((result.returncode, result.stdout, result.stderr),
-                                 (row.exit, row.out, b""))
+        outcomes = {row.id: run_quitno(row) for row in s.rows_for(QUITNO_ROWS, PLATFORM)}
+        s.check_quitno_rows(self, QUITNO_ROWS, PLATFORM, outcomes)
 
 
 if __name__ == "__main__":

@@ -30,7 +30,7 @@ class Scenarios(unittest.TestCase):
         cls.letters = queue.Queue()
         for letter in wine.SPARE_DRIVES:
             cls.letters.put(letter)
-        rows = [row for row in ROWS if not s.skip_reason(row, PLATFORM)]
+        rows = s.rows_for(ROWS, PLATFORM)
         cls.outcomes = t.run_all(rows, cls.run_row, len(wine.SPARE_DRIVES))
 
     @classmethod
@@ -99,22 +99,28 @@ class QuitnoScenarios(unittest.TestCase):
         (cls.folder / "TEST.BAT").write_bytes("".join(l + "\r\n" for l in lines).encode())
         env = wine.wine_env({"WINEDEBUG": wine.ERRORS_ONLY})
         _, errors = wine.batch("TEST.BAT", cls.folder, env)
-        cls.errors = errors.decode("latin-1")
-        cls.levels = dict(line.split() for line in
-                          (cls.folder / "LEVELS.TXT").read_text().splitlines())
+        levels = dict(line.split() for line in
+                      (cls.folder / "LEVELS.TXT").read_text().splitlines())
+        cls.outcomes = {row.id: s.QuitnoOutcome(exit=cls.level(levels, number),
+                                                out=cls.read_if_there("OUT%d.TXT" % number),
+                                                note=errors.decode("latin-1"))
+                        for number, row in enumerate(QUITNO_ROWS)}
+
+    @staticmethod
+    def level(levels, number):
+        return int(levels[str(number)]) if str(number) in levels else None
+
+    @classmethod
+    def read_if_there(cls, name):
+        path = cls.folder / name
+        return path.read_bytes() if path.exists() else None
 
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def test_rows(self):
-        for number, row in enumerate(QUITNO_ROWS):
-            with self.subTest(row.id):
-                reason = s.skip_reason(row, PLATFORM)
-                if reason:
-                    self.skipTest(reason)
-                self.assertEqual(int(self.levels[str(number)]), row.exit, self.errors)
-                self.assertEqual((self.folder / ("OUT%d.TXT" % number)).read_bytes(), row.out)
+        s.check_quitno_rows(self, QUITNO_ROWS, PLATFORM, self.outcomes)
 
 
 if __name__ == "__main__":

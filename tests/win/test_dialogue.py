@@ -1,5 +1,5 @@
-"""The dialogue on the Windows console: the example run, a lone Esc, Alt with keypad digits,
-Ctrl-C, the missing-variable report and its pause."""
+"""The dialogue on the Windows console: the example run watched between its questions, a lone Esc,
+Alt with keypad digits, Ctrl-C, the missing-variable report and its pause."""
 
 import re
 import shutil
@@ -9,13 +9,15 @@ import unittest
 import wine
 from wine import h, screen_of
 
-PROMPT, REDO = h.PROMPT, h.REDO
+PROMPT = h.PROMPT
 KEY_PROMPT = "Hit any key to return to system"
 
 
 class ExampleDialogue(wine.Case):
-    def test_n_then_n_comma_y_then_y(self):
-        rungames = self.old_file(self.doors / "RUNGAMES.BAT")
+    # The screen and the files at the end are the table's example-dialogue row; here where the
+    # cursor waits and which scripts are written between the questions.
+    def test_scripts_written_between_the_questions(self):
+        self.old_file(self.doors / "RUNGAMES.BAT")
         self.old_file(self.doors / "EXTRH.BAT", b"HSLINK OLD\r\n" * 60)
         expected = h.expected_scripts(self.dromika)
         term = self.terminal()
@@ -34,15 +36,6 @@ class ExampleDialogue(wine.Case):
         self.assertEqual(term.cursor(), (10, 30))
         term.send("y\r")
         self.assertEqual(term.wait_exit(wine.START_TIMEOUT), 0)
-        self.assertEqual(term.rows(), screen_of([
-            h.ANNOUNCEMENT, "",
-            self.dromika + "RUNGAMES.BAT Exists!", PROMPT + "n", "",
-            self.dromika + "EXTRH.BAT Exists!", PROMPT + "n,y", "",
-            REDO, PROMPT + "y", "",
-        ]), term.dump())
-        self.assertEqual(term.cursor(), (11, 1))
-        self.assert_kept(self.doors / "RUNGAMES.BAT", rungames)
-        self.assert_scripts(self.doors, expected, h.SCRIPT_NAMES[1:])
 
 
 class LoneEsc(wine.Case):
@@ -220,14 +213,10 @@ class MissingVariable(wine.Case):
         self.assertIn(rows[3], ("", "x"))
         self.assertEqual(self.listing(), ["DOORS"])
 
+    # The names that do not count, and the report's screen, are rows of the table; here its
+    # pause on the console and the key that it leaves.
     def test_without_dromika(self):
         self.check_report(self.env(False))
-
-    def test_empty_and_other_spellings_do_not_count(self):
-        for extra in ({"DROMIKA": ""}, {"dromika": self.dromika}, {"DROMIKA_": self.dromika},
-                      {" DROMIKA": self.dromika}):
-            with self.subTest(extra=extra):
-                self.check_report(wine.wine_env(extra))
 
 
 if __name__ == "__main__":

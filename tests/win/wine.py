@@ -15,7 +15,7 @@ import tempfile
 import time
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path.append(str(HERE.parent / "e2e"))
+sys.path.append(str(HERE.parent / "linux"))
 import harness as h  # noqa: E402
 
 # The loader: wine64 for the 64-bit programs, or (WINE=/usr/lib/wine/wine, with a prefix that

@@ -64,14 +64,6 @@ class Transcripts(h.Case):
         self.check_example_files()
 
 
-    def test_empty_game_directory(self):
-        self.rungames = self.old_file(self.root / "RUNGAMES.BAT")
-        code, out = h.run_redirected(self.root, self.env("DOORS"), b"N\r")
-        self.assertEqual(code, 0)
-        self.assertEqual(out, lines(ANNOUNCEMENT, "", "RUNGAMES.BAT Exists!", PROMPT + "N"))
-        self.assert_kept(self.root / "RUNGAMES.BAT", self.rungames)
-        self.assert_scripts(self.root, h.golden("empty"), SCRIPT_NAMES[1:])
-
     def run_broken_in_the_pause(self, answers, held=False):
         """A run with answers from a file and a SIGINT (Ctrl-Break) once the announcement is
         out, in the pause; its exit code and output. `held`: strace holds the program for 0.7 s
@@ -132,23 +124,11 @@ class Transcripts(h.Case):
 
 class InputBytes(h.Case):
     # (bytes of standard input, the existing RUNGAMES.BAT is kept): each byte means its key.
+    # Those whose echo every platform shows alike are rows of tests/scenarios/table.py; here the
+    # characters that each console draws in its own way (DEL, Ctrl-A), which go into the answer.
     CASES = [
-        (b"n\r", True),
-        (b"n\n\r", True),
-        (b"\tn\r", True),
-        (b"x\tn\r", False),
-        (b"nx\x08\r", True),
-        (b"yes\x1bn\r", True),
-        (b"yes\x15n\r", True),
-        (b"nyes\x1d\x1d\x1d\x05\r", True),
         (b"xn\x0b\x7f\r", False),
-        (b"yn\x0b\x08\r", True),
-        (b"n\x07\x14\r", True),
         (b"n\x01\r", False),
-        (b"y\r", False),
-        (b"\r", False),
-        (b"\"n\"\r", True),
-        (b"n,y\r\nn\r", True),
     ]
 
     def test_bytes_mean_keys(self):

@@ -9,8 +9,10 @@ K = KEY
 
 
 class LineEditor(h.Case):
-    # What a terminal adds to the keys of tests/scenarios/table.py: the bell, the other forms
-    # that terminals send for a key, keys typed one by one while the question waits.
+    # What a terminal adds to the keys of tests/scenarios/table.py: the bell (rung or not, also
+    # for keys whose echo and answer are rows there), the other forms that terminals send for a
+    # key, keys typed one by one while the question waits (a line feed too, which typed ahead
+    # would be the Enter of the terminal's line mode).
     # (name, keys sent one after another, text left after the prompt, file kept, bells)
     CASES = [
         ("Ins twice is overwrite", [b"x", K["Home"], K["Ins"], K["Ins"], b"n"], "n", True, 0),

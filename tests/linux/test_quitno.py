@@ -6,17 +6,13 @@ import tempfile
 import unittest
 
 QUITNO = os.environ.get("QUITNO", os.path.join(os.path.dirname(__file__), "../../build/quitno"))
-MESSAGE = b"Error in input\r\n"
 
-# Where the shell's split stands in for QUITNO's own: what only sh does with quotes and empty
-# words. The rules that every platform shares are rows of tests/scenarios/table.py.
+# Where the shell's split gives another answer than QUITNO's own: sh joins a quoted word and the
+# characters right after it. The command lines that every platform shares, empty words and the
+# message's bytes in a file among them, are rows of tests/scenarios/table.py.
 # (id, the arguments as typed after the program name, exit code, bytes on standard output)
 CASES = [
-    # The shell, not quitno, splits here: it joins the quoted 62 and the 7 into one word.
     ("shell joins quoted 62 and 7", '"62"7', 115, b""),
-    ("62 and 7 as two words", '"62" 7', 0, MESSAGE),
-    ("empty argument", '""', 0, b""),
-    ("empty arguments around two", '"" 6 "" 2 ""', 0, MESSAGE),
 ]
 
 
@@ -58,14 +54,6 @@ class Surroundings(unittest.TestCase):
         result = run("6 2 >&-")
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr, b"")
-
-    def test_message_goes_to_redirected_file_exactly(self):
-        with tempfile.TemporaryDirectory() as directory:
-            path = os.path.join(directory, "OUT.TXT")
-            result = run("6 2 > " + path)
-            self.assertEqual(result.returncode, 0)
-            with open(path, "rb") as f:
-                self.assertEqual(f.read(), MESSAGE)
 
     def test_reads_no_input_and_writes_no_file(self):
         with tempfile.TemporaryDirectory() as directory:

@@ -7,17 +7,15 @@ import pathlib
 import signal
 import struct
 import subprocess
-import sys
 import termios
 import time
 
 import pyte
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "faults"))
+import faults as f
+from faults import KEY_PROMPT, h  # noqa: F401
 
-import faults as f  # noqa: E402  (it puts the terminal harness on the path too)
-from faults import KEY_PROMPT, h  # noqa: E402,F401
+HERE = pathlib.Path(__file__).resolve().parent
 
 
 # What the tests send; that the caller of the tests ignores one (a shell's background job

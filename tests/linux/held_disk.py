@@ -10,10 +10,8 @@ import pathlib
 import sys
 import time
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "faults"))
-
-import fusepy  # noqa: E402
-from failing_disk import FailingDisk  # noqa: E402
+import fusepy
+from failing_disk import FailingDisk
 
 # A test that never lets go still ends.
 HOLD_LIMIT = 60

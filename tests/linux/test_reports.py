@@ -44,52 +44,9 @@ class Composition(f.FaultCase):
 
 
 class PathRefusals(f.FaultCase):
-    # (DROMIKA, message): all refused before anything is asked, and nothing created.
-    CASES = [
-        ("C:\\DOORS;OLD\\", "Bad file name"),
-        ("C:\\DO+RS\\", "Bad file name"),
-        ("C:\\DOORS\\A:B\\", "Bad file name"),
-        ("C:\\DO[RS\\", "Bad file name"),
-        ("C:\\DO|RS\\", "Bad file name"),
-        ("C:\\DO\"RS\\", "Bad file name"),
-        ("C:\\..\\", "Bad file name"),
-        ("C:\\DOORS\\..\\..\\", "Bad file name"),
-        ("C:\\.DOORS\\", "Bad file name"),
-        ("C:\\DOORS.A.B\\", "Bad file name"),
-        ("C:\\LONGDIRECTORY.X\\", "Bad file name"),
-        (" C:\\DOORS\\", "Bad file name"),
-        ("C:\\DOORS\x01\\", "Bad file name"),
-        ("C:\\DO*RS\\", "Bad file name"),
-        ("C:\\DO?RS\\", "Bad file name"),
-        # RUNGAMES.BAT's qualified path is 130 characters.
-        ("C:\\" + "ABCDEFGH\\" * 12 + "ABCDEF\\", "Bad file name"),
-        ("X:\\DOORS\\", "Device unavailable"),
-        ("q:\\DOORS\\", "Device unavailable"),
-        ("C:\\NOWHERE\\", "Path not found"),
-        ("C:\\DOORS\\DEEPER\\", "Path not found"),
-        ("C:\\LONGDIRE\\", "Path not found"),
-        ("C:\\NOTADIR\\", "Path not found"),
-    ]
-
-    def test_refused_game_directories(self):
-        roots = [self.scratch()[0] for _ in self.CASES]
-        for root in roots:
-            # DOORS and LONGDIRE.CTO are directories (C:\LONGDIRE\ names neither), NOTADIR is a
-            # file.
-            (root / "LONGDIRE.CTO").mkdir()
-            (root / "NOTADIR").write_bytes(b"a file, not a directory\r\n")
-        listings = [self.listing(root) for root in roots]
-        results = h.side_by_side([
-            lambda root=root, dromika=dromika: f.run(root, h.base_env(root, {"DROMIKA": dromika}),
-                                                     None)
-            for root, (dromika, _) in zip(roots, self.CASES)])
-        for (dromika, message), root, listing, (code, out) in zip(self.CASES, roots, listings,
-                                                                  results):
-            with self.subTest(dromika=dromika):
-                self.assertEqual(code, 255)
-                self.assert_report(out, ANNOUNCED, message)
-                self.assertEqual(self.listing(root), listing)
-
+    # The game directories refused before anything is asked are rows of
+    # tests/scenarios/table.py; here the longest path that qualifies, in folders deeper than a
+    # DOS drive holds.
     def test_longest_path_that_qualifies(self):
         game_directory = "C:\\" + "ABCDEFGH\\" * 12 + "ABCDE\\"
         self.assertEqual(len(game_directory + "RUNGAMES.BAT"), 129)

@@ -1,151 +1,23 @@
-"""Runs the built updater on a pseudo-terminal with a VT100 screen model, or with redirected streams."""
+"""One run on a pseudo-terminal whose output feeds a VT100 model (pyte): keys sent, the screen
+read, and waits for the program's own state rather than for time."""
 
-import concurrent.futures
 import fcntl
 import os
-import pathlib
-import re
 import select
-import shlex
-import shutil
 import struct
 import subprocess
 import tempfile
 import termios
 import time
 import tty
-import unittest
 
 import pyte
 
+from . import screen
+from .proc_state import bytes_read, sleeps_in, waits_for_a_key
+from .program import emulator, updater_command
+
 ROWS, COLS = 25, 80
-ANNOUNCEMENT = "Creating RUNGAMES.BAT and required Upload Batch Files."
-PROMPT = "Overwrite This File? (Y/n) : "
-REDO = "Redo from start"
-MISSING_REPORT = [
-    "** FATAL ERROR **",
-    "Unable to create: RUNGAMES.BAT and required Upload Batch Files.",
-    "DROMIKA directory information not found in environmnet.",
-]
-SCRIPT_NAMES = [
-    "RUNGAMES.BAT",
-    "EXTR1.BAT",
-    "EXTRF.BAT",
-    "EXTRG.BAT",
-    "EXTRH.BAT",
-    "EXTRX.BAT",
-    "EXTRY.BAT",
-    "EXTRZ.BAT",
-]
-UPLOAD_SIZES = [161, 165, 156, 135, 155, 158, 161]
-
-# What an xterm sends for the keys of the line editor.
-KEY = {
-    "Enter": b"\r",
-    "Esc": b"\x1b",
-    "Tab": b"\t",
-    "Backspace": b"\x7f",
-    "Left": b"\x1b[D",
-    "Right": b"\x1b[C",
-    "Up": b"\x1b[A",
-    "Down": b"\x1b[B",
-    "Home": b"\x1b[H",
-    "End": b"\x1b[F",
-    "Ins": b"\x1b[2~",
-    "Del": b"\x1b[3~",
-    "CtrlLeft": b"\x1b[1;5D",
-    "CtrlRight": b"\x1b[1;5C",
-    "CtrlEnd": b"\x1b[1;5F",
-    "CtrlHome": b"\x1b[1;5H",
-    "F1": b"\x1bOP",
-    "F5": b"\x1b[15~",
-    "F12": b"\x1b[24~",
-}
-
-
-def ctrl(letter):
-    return bytes([ord(letter.upper()) - 64])
-
-
-GOLDEN = pathlib.Path(__file__).resolve().parent / "golden"
-
-
-def golden(which):
-    """The eight expected files of golden/<which>, by name."""
-    return {name: (GOLDEN / which / name).read_bytes() for name in SCRIPT_NAMES}
-
-
-def expected_scripts(game_directory):
-    """The eight files for any game directory: line 3 of the empty-directory fixture gets it twice."""
-    files = golden("empty")
-    bare = b"IF EXIST MINSLEFT.%1 DEL MINSLEFT.%1\r\n"
-    g = game_directory.encode("latin-1")
-    line3 = b"IF EXIST " + g + b"MINSLEFT.%1 DEL " + g + b"MINSLEFT.%1\r\n"
-    assert files["RUNGAMES.BAT"].count(bare) == 1
-    files["RUNGAMES.BAT"] = files["RUNGAMES.BAT"].replace(bare, line3)
-    return files
-
-
-def updater_path():
-    path = os.environ.get("UPDATER", "")
-    if not path or not os.access(path, os.X_OK):
-        raise RuntimeError("set UPDATER to the built updater binary (CTest does)")
-    return path
-
-
-def side_by_side(calls):
-    """The results of `calls` (functions of no argument), run at the same time: redirected runs
-    on directories of their own, which spend their time waiting out the program's pause."""
-    with concurrent.futures.ThreadPoolExecutor(max(1, len(calls))) as pool:
-        return list(pool.map(lambda call: call(), calls))
-
-
-def emulator():
-    """What runs a foreign architecture's build here (qemu-user and its options), or nothing."""
-    words = shlex.split(os.environ.get("EMULATOR", ""))
-    return [shutil.which(words[0]) or words[0], *words[1:]] if words else []
-
-
-def updater_command(*args):
-    return [*emulator(), updater_path(), *args]
-
-
-def base_env(home, extra=None):
-    """A clean environment: nothing of the caller's DROMIKA or DOSDRIVE_* leaks in."""
-    env = {"PATH": "/usr/bin:/bin", "TERM": "xterm", "HOME": str(home), "LANG": "C"}
-    env.update(extra or {})
-    return env
-
-
-def sleeps_in(pid, kernel_wait):
-    """Whether process `pid` sleeps in the kernel's `kernel_wait` (its wchan in /proc): under
-    qemu-user too, whose guest's waits are the host's own calls."""
-    try:
-        with open(f"/proc/{pid}/wchan") as f:
-            return f.read() == kernel_wait
-    except OSError:
-        return False
-
-
-def waits_for_a_key(pid):
-    """Whether process `pid` sleeps in a wait for input that has no time limit (a ppoll without
-    a timeout: its third argument in /proc), as the program waits for the next key; the short
-    wait that tells a lone Esc from a key sequence has one."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            arguments = f.read().split()
-    except OSError:
-        return False
-    return sleeps_in(pid, "do_sys_poll") and len(arguments) > 3 and arguments[3] == "0x0"
-
-
-def bytes_read(pid):
-    """How many bytes process `pid` has read so far, from any file (rchar in /proc)."""
-    try:
-        with open(f"/proc/{pid}/io") as f:
-            return int(next(line for line in f if line.startswith("rchar:")).split()[1])
-    except (OSError, StopIteration):
-        return 0
 
 
 def _take_terminal(terminal):
@@ -230,8 +102,7 @@ class Terminal:
         return (self.screen.cursor.y + 1, self.screen.cursor.x + 1)
 
     def bells(self, since=0):
-        text = re.sub(rb"\x1b\][^\x07\x1b]*(\x07|\x1b\\)", b"", bytes(self.output[since:]))
-        return text.count(b"\x07")
+        return screen.bells(bytes(self.output[since:]))
 
     emulator_report = None
 
@@ -357,17 +228,11 @@ class Terminal:
 
     def left_scroll_region(self):
         """The scroll region the output leaves set: None for the whole screen."""
-        regions = re.findall(rb"\x1b\[(\d*)(?:;(\d*))?r", bytes(self.output))
-        if not regions:
-            return None
-        top, bottom = (int(n or 0) for n in regions[-1])
-        whole = top <= 1 and bottom in (0, ROWS)
-        return None if whole else (top, bottom)
+        return screen.left_scroll_region(bytes(self.output), ROWS)
 
     def left_attributes_reset(self):
         """Whether the last character-attribute change is a reset to the defaults."""
-        changes = re.findall(rb"\x1b\[([\d;]*)m", bytes(self.output))
-        return not changes or changes[-1] in (b"", b"0")
+        return screen.left_attributes_reset(bytes(self.output))
 
     def close(self):
         """Ends the run if it still goes on, and closes the terminal once: a number closed
@@ -379,92 +244,3 @@ class Terminal:
             if fd is not None:
                 os.close(fd)
         self.master = self.slave = None
-
-
-def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
-    """One run with standard input from a file (or a pipe) and standard output to a file."""
-    command = command or updater_command(*args)
-    with tempfile.TemporaryFile() as out:
-        if pipe:
-            proc = subprocess.Popen(command, cwd=cwd, env=env,
-                                    stdin=subprocess.PIPE, stdout=out, stderr=subprocess.DEVNULL)
-            try:
-                proc.communicate(stdin_bytes, timeout=timeout)
-            except BrokenPipeError:
-                proc.wait(timeout)
-        else:
-            with tempfile.TemporaryFile() as inp:
-                inp.write(stdin_bytes)
-                inp.seek(0)
-                proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp,
-                                      stdout=out, stderr=subprocess.DEVNULL, timeout=timeout)
-        out.seek(0)
-        return proc.returncode, out.read()
-
-
-class Case(unittest.TestCase):
-    """A fresh directory per test, holding DOORS/, with helpers for runs and files."""
-
-    def setUp(self):
-        self.root = pathlib.Path(tempfile.mkdtemp(prefix="updater-e2e-"))
-        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
-        self.doors = self.root / "DOORS"
-        self.doors.mkdir()
-
-    def fresh(self):
-        """A new directory for the next row of a table: the last row's clean-ups run first, so
-        that terminals, mounts and directories do not pile up until the test ends."""
-        self.doCleanups()
-        self.setUp()
-
-    def scratch(self):
-        """Another directory like the test's own, with DOORS/ (returned with it), for a row of
-        a table whose runs go side by side; removed when the test ends."""
-        root = pathlib.Path(tempfile.mkdtemp(prefix="updater-e2e-"))
-        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
-        (root / "DOORS").mkdir()
-        return root, root / "DOORS"
-
-    def env(self, dromika="C:\\DOORS\\", **extra):
-        values = {} if dromika is None else {"DROMIKA": dromika}
-        values.update(extra)
-        return base_env(self.root, values)
-
-    def terminal(self, dromika="C:\\DOORS\\", cwd=None, args=(), typed_ahead=b"", env=None,
-                 stdin=None, prefill=False, cooked_ahead=b""):
-        term = Terminal(cwd or self.root, env or self.env(dromika), args, typed_ahead, stdin,
-                        prefill, cooked_ahead)
-        self.addCleanup(term.close)
-        return term
-
-    def announced(self, term, timeout=5.0):
-        """Waits for the announcement with the cursor below it, and for the pause after it."""
-        term.wait_for(lambda t: t.rows()[0] == ANNOUNCEMENT and t.cursor() == (2, 1), timeout)
-        term.wait_paused(timeout)
-
-    def old_file(self, path, content=None, age=100000):
-        """An existing script with old bytes and an old modification time; its (bytes, mtime)."""
-        content = content if content is not None else b"OLD CONTENT\r\n" * 100
-        path.write_bytes(content)
-        when = time.time() - age
-        os.utime(path, (when, when))
-        return content, path.stat().st_mtime_ns
-
-    def assert_kept(self, path, before):
-        content, mtime = before
-        self.assertEqual(path.read_bytes(), content, f"{path.name} changed")
-        self.assertEqual(path.stat().st_mtime_ns, mtime, f"{path.name} touched")
-
-    def assert_scripts(self, directory, expected, names=SCRIPT_NAMES):
-        for name in names:
-            self.assertEqual((directory / name).read_bytes(), expected[name], name)
-
-    def assert_terminal_restored(self, term):
-        """Modes as before, no scroll region and default attributes (pyte ignores CSI r)."""
-        self.assertEqual(term.terminal_modes(), term.modes_before)
-        self.assertIsNone(term.left_scroll_region())
-        self.assertTrue(term.left_attributes_reset())
-
-    def listing(self, directory=None):
-        top = directory or self.root
-        return sorted(str(p.relative_to(top)) for p in top.rglob("*"))

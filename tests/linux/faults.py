@@ -11,9 +11,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
-
-import harness as h  # noqa: E402
+import harness as h
 
 HERE = pathlib.Path(__file__).resolve().parent
 ADDRESS = rb"([0-9A-F]{4}:[0-9A-F]{4})"
