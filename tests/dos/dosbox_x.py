@@ -51,10 +51,15 @@ BOOTS = BootTally()
 atexit.register(BOOTS.report)
 
 
+def boot_command(drive, batch, cpu=None, node_options=()):
+    """The command that boots the engine on `drive` for `batch`; `node_options` go to Node."""
+    return [NODE, *NODE_FLAGS, *node_options, RUNNER, drive.path, batch] + ([cpu] if cpu else [])
+
+
 def run(drive, batch, timeout, cpu, error):
     """Boots the engine on `drive` (a DosDrive) for `batch` until a boot does not trap; the
     module's second trap raises `error`."""
-    command = [NODE, *NODE_FLAGS, RUNNER, drive.path, batch] + ([cpu] if cpu else [])
+    command = boot_command(drive, batch, cpu)
     while True:
         boot = BOOTS.boot()
         status = drive.timed_run(command, os.environ, timeout)

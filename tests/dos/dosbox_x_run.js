@@ -109,8 +109,26 @@ function failOnTrap(error) {
   process.exit(error instanceof WebAssembly.RuntimeError ? TRAP_STATUS : 1);
 }
 
+// The package's glue yields to Node's event loop (Asyncify) at each sleep that the engine lets it
+// skip, once 24 ms of the host's time have passed since the last wake-up (Module.last_wakeup);
+// the sleeps of a guest that waits are never skipped. Such a sleep also comes in a nested run of
+// the machine, as the console device calls the video BIOS for an ANSI escape
+// (device_CON::ESC_BRACKET_J, Real_INT10_SetCursorPos, CALLBACK_RunRealInt), and the engine
+// cannot rewind into that frame: "unreachable" in device_CON::Write. Whether it yielded there
+// followed the host's clock, so busy cores trapped it more. With a last wake-up that is never
+// behind the clock the engine yields only where the guest waits.
+async function yieldOnlyWhereTheGuestWaits() {
+  const loader = await (await emulators.wasmModules()).dosboxx();
+  const instantiate = loader.instantiate.bind(loader);
+  loader.instantiate = (module) => {
+    Object.defineProperty(module, "last_wakeup", { get: () => Infinity, set: () => {} });
+    return instantiate(module);
+  };
+}
+
 async function main() {
   const [root, batch, cputype] = process.argv.slice(2);
+  await yieldOnlyWhereTheGuestWaits();
   const files = [];
   const emptyDirectories = [];
   readTree(root, "", files, emptyDirectories);
