@@ -46,12 +46,15 @@ import time
 
 import dosbox_x
 import qemu_dos
-from dos_programs import program_path
+from dos_programs import DOS_BIN, program_path
 from dos_screen import Screen
 from engines import ENGINE, KERNELS
 from errorlevels import LEVEL_BATCH, LEVELS_FILE, harness_batches, level_batch
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
+# Built beside the DOS programs' tree: DOSBox 0.74 without the splash screen that it shows for
+# 0.6 s of the host's time before every boot (dosbox_no_splash.cpp).
+NO_SPLASH = os.path.join(DOS_BIN, "..", "dosbox_no_splash.so")
 CONFIG = """\
 [sdl]
 output=surface
@@ -232,6 +235,8 @@ class DosDrive:
         with open(config, "w") as f:
             f.write(CONFIG)
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=self.home)
+        if os.path.exists(NO_SPLASH):
+            env["LD_PRELOAD"] = os.path.abspath(NO_SPLASH)
         env.pop("DISPLAY", None)
         command = [DOSBOX, "-conf", config, "-noconsole",
                    "-c", 'mount c "%s"' % self.path, "-c", "c:", "-c", batch]
