@@ -4,7 +4,7 @@ own key codes, and the keys that the 5-second pause leaves waiting."""
 
 import unittest
 
-from dos_engine import dump_screen, ending_pause, stuff_keys
+from dos_engine import dump_screen, ending_pause, pause_tap, stuff_keys
 from errorlevels import record_errorlevel
 from test_updater_pause import TICKS_A_SECOND, seconds_taken, timed
 from test_updater_scripts import ANNOUNCEMENT, files_in, new_drive, script_bytes
@@ -70,12 +70,14 @@ class Scrolling(unittest.TestCase):
 
     def test_long_answer_wraps_after_column_80(self):
         # 55 characters after the 29 of the prompt: 51 on its row, 4 on the next; Enter puts
-        # the cursor below the row it was pressed on. The keys come in groups the buffer holds.
+        # the cursor below the row it was pressed on. The keys come in groups the buffer holds,
+        # the first once the question shows (a Shift tap ends the pause).
         drive = new_drive(self)
         drive.write("DOORS\\RUNGAMES.BAT", OLD)
         x15 = "x" * 15
         drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS",
-                   stuff_keys("\\w40;%s\\w9;%s\\w9;%s\\w9;xxxxxxxxxx\\r" % (x15, x15, x15)),
+                   stuff_keys(pause_tap() + "\\vOverwrite This;%s\\w9;%s\\w9;%s\\w9;xxxxxxxxxx\\r"
+                              % (x15, x15, x15)),
                    "UPDATER", record_errorlevel("run"), dump_screen("S.BIN")])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
