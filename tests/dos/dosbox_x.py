@@ -13,10 +13,10 @@ from dos_programs import HERE
 
 NODE = os.environ.get("NODE", "node")
 RUNNER = os.path.join(HERE, "dosbox_x_run.js")
-# The engine compiled whole by TurboFan before it starts: with Node's Liftoff code, or with
-# TurboFan compiling each function when first called, the engine traps now and then (at once,
-# for the latter), and far more often on busy processors. It costs about 4 s a boot.
-NODE_FLAGS = ["--no-liftoff", "--no-wasm-lazy-compilation"]
+# Node's own WebAssembly compilers (Liftoff first, TurboFan for hot code). Compiling the whole
+# engine with TurboFan before it started (--no-liftoff --no-wasm-lazy-compilation, some 4 s a
+# boot) made it trap less only while its glue yielded by the host's clock (dosbox_x_run.js).
+NODE_FLAGS = []
 # dosbox_x_run.js's exit status for a trap of the engine.
 TRAP_STATUS = 3
 
