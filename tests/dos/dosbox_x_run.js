@@ -16,11 +16,10 @@
 //
 // Standard output receives the console output (with the engine's ANSI codes). Exit status:
 // 0 when the batch ended, 3 when the engine trapped (a WebAssembly RuntimeError such as
-// "unreachable"; nothing is written back, so the run can be repeated from the same files), 1 for
-// any other failure. The
-// caller kills a run that never ends. The package's internals are what reads C: back
-// (`transport.module.FS`) and what keeps the glue from yielding by the host's clock (its module
-// loader and `Module.last_wakeup`, below), reasons why its version is pinned.
+// "unreachable"; nothing is written back), 1 for any other failure. The caller kills a run that
+// never ends. The package's internals are what reads C: back (`transport.module.FS`) and what
+// keeps the glue from yielding by the host's clock (its module loader and `Module.last_wakeup`,
+// below), reasons why its version is pinned.
 "use strict";
 
 const fs = require("fs");
