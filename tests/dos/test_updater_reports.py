@@ -226,8 +226,10 @@ class Break(unittest.TestCase):
 
     def test_ctrl_c_on_the_console(self):
         drive = self.breaking_drive()
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("y\\cC" + CLOSED),
-                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"])
+        # Typed ahead, the answer and the Ctrl-C outlast the pause, which a Shift tap ends.
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT",
+                   stuff_keys("y\\cC" + pause_tap() + CLOSED), "UPDATER", record_errorlevel("run"),
+                   dump_screen("S.BIN"), "VECTORS V.TXT"])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
         self.assertEqual(screen.rows()[:6],
