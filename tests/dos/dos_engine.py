@@ -16,14 +16,10 @@ screens dumped with dump_screen(). On the kernels a run can also take steps from
 monitor.
 
 An engine's own exit status says nothing about the batch, so everything a test checks is a file
-in the drive. DOSBox-X now and then traps (a WebAssembly RuntimeError: "unreachable", or "null
-function or function signature mismatch" as a program whose output went to a file ends) and
-dies. Every trap is counted and printed on standard error with the boot's number; the boot is
-booted again from the same files (a trap writes nothing back), and is counted again. A module
-(one process) fails as soon as a second of its boots traps, and says at its end how many boots
-it made and how many trapped (dosbox_x.py). A test's assertions are never repeated. Set
-DOS_KEEP=1 to keep the drive directories of a run (and FreeDOS's disk images) for a look
-afterwards.
+in the drive. A trap of DOSBox-X (a WebAssembly RuntimeError) fails its boot at once, printed
+with the boot's number, and a module says at its end how many boots it made and how many trapped
+(dosbox_x.py). A test's assertions are never repeated. Set DOS_KEEP=1 to keep the drive
+directories of a run (and FreeDOS's disk images) for a look afterwards.
 
 The tools (built from tools/ into build/dos/tools/, each described at the top of its source):
 KEYS types keys ahead or later from the timer, SCRDUMP dumps the screen, STANDIN stands in for
@@ -46,12 +42,15 @@ import time
 
 import dosbox_x
 import qemu_dos
-from dos_programs import program_path
+from dos_programs import DOS_BIN, program_path
 from dos_screen import Screen
 from engines import ENGINE, KERNELS
 from errorlevels import LEVEL_BATCH, LEVELS_FILE, harness_batches, level_batch
 
 DOSBOX = os.environ.get("DOSBOX", "dosbox")
+# Built beside the DOS programs' tree: DOSBox 0.74 without the splash screen that it shows for
+# 0.6 s of the host's time before every boot (dosbox_no_splash.cpp).
+NO_SPLASH = os.path.join(DOS_BIN, "..", "dosbox_no_splash.so")
 CONFIG = """\
 [sdl]
 output=surface
@@ -232,6 +231,8 @@ class DosDrive:
         with open(config, "w") as f:
             f.write(CONFIG)
         env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", HOME=self.home)
+        if os.path.exists(NO_SPLASH):
+            env["LD_PRELOAD"] = os.path.abspath(NO_SPLASH)
         env.pop("DISPLAY", None)
         command = [DOSBOX, "-conf", config, "-noconsole",
                    "-c", 'mount c "%s"' % self.path, "-c", "c:", "-c", batch]

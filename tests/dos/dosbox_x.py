@@ -1,7 +1,7 @@
 """Boots of DOSBox-X (WebAssembly under Node.js, run by dosbox_x_run.js) and the tally of those
-in which the engine trapped: each trap is printed with its boot's number and the boot is booted
-again from the same files, counted again; a second trapped boot in one process (one test
-module) fails, and the process says at its end how many boots it made and how many trapped."""
+in which the engine trapped: a trap fails its boot at once, printed with the boot's number, and is
+never booted again; the process (one test module) says at its end how many boots it made and how
+many trapped."""
 
 import atexit
 import os
@@ -13,13 +13,12 @@ from dos_programs import HERE
 
 NODE = os.environ.get("NODE", "node")
 RUNNER = os.path.join(HERE, "dosbox_x_run.js")
-# The engine compiled whole by TurboFan before it starts: with Node's Liftoff code, or with
-# TurboFan compiling each function when first called, the engine traps now and then (at once,
-# for the latter), and far more often on busy processors. It costs about 4 s a boot.
-NODE_FLAGS = ["--no-liftoff", "--no-wasm-lazy-compilation"]
-# dosbox_x_run.js's exit status for a trap of the engine, and the trapped boots a module may have.
+# Node's own WebAssembly compilers (Liftoff first, TurboFan for hot code). Compiling the whole
+# engine with TurboFan before it started (--no-liftoff --no-wasm-lazy-compilation, some 4 s a
+# boot) made it trap less only while its glue yielded by the host's clock (dosbox_x_run.js).
+NODE_FLAGS = []
+# dosbox_x_run.js's exit status for a trap of the engine.
 TRAP_STATUS = 3
-TRAPS_ALLOWED = 1
 
 
 class BootTally:
@@ -38,7 +37,6 @@ class BootTally:
     def trapped(self, boot, trap):
         with self.lock:
             self.traps.append("boot %d: %s" % (boot, trap))
-            return len(self.traps)
 
     def report(self):
         if self.boots:
@@ -51,22 +49,20 @@ BOOTS = BootTally()
 atexit.register(BOOTS.report)
 
 
+def boot_command(drive, batch, cpu=None, node_options=()):
+    """The command that boots the engine on `drive` for `batch`; `node_options` go to Node."""
+    return [NODE, *NODE_FLAGS, *node_options, RUNNER, drive.path, batch] + ([cpu] if cpu else [])
+
+
 def run(drive, batch, timeout, cpu, error):
-    """Boots the engine on `drive` (a DosDrive) for `batch` until a boot does not trap; the
-    module's second trap raises `error`."""
-    command = [NODE, *NODE_FLAGS, RUNNER, drive.path, batch] + ([cpu] if cpu else [])
-    while True:
-        boot = BOOTS.boot()
-        status = drive.timed_run(command, os.environ, timeout)
-        if status != TRAP_STATUS:
-            break
+    """Boots the engine on `drive` (a DosDrive) for `batch`; a trap, or any other failure of the
+    run, raises `error`."""
+    boot = BOOTS.boot()
+    status = drive.timed_run(boot_command(drive, batch, cpu), os.environ, timeout)
+    if status == TRAP_STATUS:
         found = re.search(r"RuntimeError: [\w ]+", drive.log)
         trap = found.group(0) if found else "RuntimeError"
-        traps = BOOTS.trapped(boot, trap)
-        if traps > TRAPS_ALLOWED:
-            raise error("DOSBox-X trapped in boot %d (%s), trap %d of this module; it said:\n%s"
-                        % (boot, trap, traps, drive.log))
-        print("DOSBox-X trapped in boot %d (%s), trap %d of this module; booting it again from "
-              "the same files" % (boot, trap, traps), file=sys.stderr)
+        BOOTS.trapped(boot, trap)
+        raise error("DOSBox-X trapped in boot %d (%s); it said:\n%s" % (boot, trap, drive.log))
     if status != 0:
         raise error("the DOSBox-X run failed (exit status %d):\n%s" % (status, drive.log))

@@ -16,10 +16,10 @@
 //
 // Standard output receives the console output (with the engine's ANSI codes). Exit status:
 // 0 when the batch ended, 3 when the engine trapped (a WebAssembly RuntimeError such as
-// "unreachable"; nothing is written back, so the run can be repeated from the same files), 1 for
-// any other failure. The
-// caller kills a run that never ends. The package's internal `transport.module.FS` is what
-// reads C: back, one reason why its version is pinned.
+// "unreachable"; nothing is written back), 1 for any other failure. The caller kills a run that
+// never ends. The package's internals are what reads C: back (`transport.module.FS`) and what
+// keeps the glue from yielding by the host's clock (its module loader and `Module.last_wakeup`,
+// below), reasons why its version is pinned.
 "use strict";
 
 const fs = require("fs");
@@ -109,8 +109,26 @@ function failOnTrap(error) {
   process.exit(error instanceof WebAssembly.RuntimeError ? TRAP_STATUS : 1);
 }
 
+// The package's glue yields to Node's event loop (Asyncify) at each sleep that the engine lets it
+// skip, once 24 ms of the host's time have passed since the last wake-up (Module.last_wakeup);
+// the sleeps of a guest that waits are never skipped. Such a sleep also comes in a nested run of
+// the machine, as the console device calls the video BIOS for an ANSI escape
+// (device_CON::ESC_BRACKET_J, Real_INT10_SetCursorPos, CALLBACK_RunRealInt), and the engine
+// cannot rewind into that frame: "unreachable" in device_CON::Write. Whether it yielded there
+// followed the host's clock, so busy cores trapped it more. With a last wake-up that is never
+// behind the clock the engine yields only where the guest waits.
+async function yieldOnlyWhereTheGuestWaits() {
+  const loader = await (await emulators.wasmModules()).dosboxx();
+  const instantiate = loader.instantiate.bind(loader);
+  loader.instantiate = (module) => {
+    Object.defineProperty(module, "last_wakeup", { get: () => Infinity, set: () => {} });
+    return instantiate(module);
+  };
+}
+
 async function main() {
   const [root, batch, cputype] = process.argv.slice(2);
+  await yieldOnlyWhereTheGuestWaits();
   const files = [];
   const emptyDirectories = [];
   readTree(root, "", files, emptyDirectories);

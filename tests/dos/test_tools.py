@@ -1,9 +1,13 @@
 """The DOS test tools and the harness's errorlevel record themselves, so that a test built on them
 fails for its own reasons."""
 
+import os
 import unittest
 
+import dosbox_x
 from dos_engine import DosDrive, dump_screen, stuff_keys
+from dos_programs import HERE
+from engines import only_on
 from errorlevels import record_errorlevel, set_dos_version
 
 
@@ -142,6 +146,22 @@ class Tools(unittest.TestCase):
                         "ARENA A.TXT PRESET.COM", record_errorlevel("arena")])
         self.assertEqual(self.drive.errorlevels(), {"eat": 77, "missing": 254, "arena": 77})
         self.assertEqual(self.drive.read("A.TXT"), b"4A=none\r\n")
+
+
+@only_on("dosbox-x", "only DOSBox-X's glue yields to its host's event loop by the host's clock")
+class DosboxXOnABusyHost(unittest.TestCase):
+    """DOSBox-X booted with a host clock that moves 30 ms at every reading, as a very busy host's
+    would: the shell's CLS, whose ANSI escape the console device sends to the video BIOS in a
+    nested run of the machine, trapped the engine in every such boot while the glue yielded by
+    the host's clock. A trapped boot exits with its own status, and is not booted again here."""
+
+    def test_cls_and_echo_on_a_racing_clock(self):
+        with DosDrive() as drive:
+            drive.write_batch("RUN.BAT", ["@ECHO OFF", "CLS", "ECHO done> DONE.TXT", "EXIT"])
+            clock = os.path.join(HERE, "racing_clock.js")
+            command = dosbox_x.boot_command(drive, "RUN.BAT", node_options=["--require", clock])
+            self.assertEqual(drive.timed_run(command, os.environ, 120), 0, drive.log)
+            self.assertEqual(drive.read("DONE.TXT"), b"done\r\n")
 
 
 if __name__ == "__main__":

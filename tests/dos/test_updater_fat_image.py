@@ -8,8 +8,8 @@ the RUNGAMES.BAT written there run by the shell with the stand-ins from the imag
 import re
 import unittest
 
-from dos_engine import dump_screen, stuff_keys
-from engines import only_on, skip_on
+from dos_engine import dump_screen, ending_pause, stuff_keys
+from engines import ENGINE, KERNELS, only_on, skip_on
 from errorlevels import record_errorlevel
 from floppy import DISK_LETTER, UNMOUNT, FloppyImage, mount_line
 from test_updater_rungames import DOOR_RUNS, GAMES, standin_log
@@ -47,10 +47,17 @@ def doors_image(drive, name="FLOP.IMG", cluster_sectors=2):
     return image
 
 
+# The DOSBox engines' own DOS reads an image afresh at each mount, so there Shift taps end each
+# run's pause. A DOS kernel takes a floppy for unchanged within two seconds of its last access,
+# so that the next image would be read from the last one's buffers: there the runs keep their
+# pauses.
+ENDING_PAUSE = [] if ENGINE in KERNELS else [ending_pause(shows=None)]
+
+
 def updater_run(image_name, tag, dromika=DOORS, read_only=False, answers=NO_ANSWERS):
     """Batch lines: mount the image, run UPDATER with its output in TAG.OUT, record the
     errorlevel as `tag`, unmount."""
-    return [mount_line(image_name, read_only), "SET DROMIKA=" + dromika,
+    return [mount_line(image_name, read_only), "SET DROMIKA=" + dromika, *ENDING_PAUSE,
             "UPDATER %s > %s.OUT" % (answers, tag), record_errorlevel(tag), UNMOUNT]
 
 
@@ -260,8 +267,8 @@ class DoorLoopOnTheImage(unittest.TestCase):
         image.write("DOORS\\TIRKA.COD", "99 8 1")
         for node in ("1", "9"):
             image.write("DOORS\\MINSLEFT." + node, "minutes\r\n")
-        lines = [mount_line(image.name), "SET DROMIKA=" + DOORS, "UPDATER " + NO_ANSWERS,
-                 record_errorlevel("updater"), DISK, "CD \\DOORS"]
+        lines = [mount_line(image.name), "SET DROMIKA=" + DOORS, *ENDING_PAUSE,
+                 "UPDATER " + NO_ANSWERS, record_errorlevel("updater"), DISK, "CD \\DOORS"]
         for run_id, node, _, _ in runs:
             lines += ["CALL RUNGAMES.BAT " + node, "C:", record_errorlevel(run_id), DISK]
         lines += ["C:", UNMOUNT]

@@ -90,9 +90,6 @@ class Outcomes:
         return self.REPORT
 
 
-@unittest.skipIf(ENGINE == "dosbox-x", "DOSBox-X's WebAssembly engine traps in this boot of 60 "
-                 "program starts on two processors, on each of the harness's three tries; DOSBox "
-                 "0.74 and FreeDOS run it")
 class EverySize(Outcomes, unittest.TestCase):
     """One run, each size in turn through EATMEM's own EXEC, from below the least block DOS loads
     UPDATER.COM into up to the first that writes the scripts, in steps of 10 paragraphs. Each
@@ -136,8 +133,10 @@ class PastTheStack(Outcomes, unittest.TestCase):
     have), and every run ends with the one line or with "Out of string space"; none takes the
     variable for missing."""
 
-    # From below the least block with room for the stack, past the environment's size.
-    STEPS = 48
+    # From below the least block with room for the stack, past the environment's size. DOSBox-X
+    # takes some 1.3 KB more of the block (it loads the program only from about 1020 paragraphs
+    # on), so there the first "Out of string space" comes 83 steps up.
+    STEPS = 100 if ENGINE == "dosbox-x" else 48
 
     def test_a_space_smaller_than_the_name_is_out_of_string_space(self):
         drive = new_drive(self)
@@ -145,7 +144,9 @@ class PastTheStack(Outcomes, unittest.TestCase):
         # The image with its PSP and the stack; the BSS and the environment come on top.
         first = math.ceil((256 + os.path.getsize(program_path("UPDATER")) + 4096) / 16)
         sizes = range(first, first + self.STEPS)
-        lines = []
+        # The runs that show the announcement pause before their report; one resident KEYS ends
+        # each such pause with a Shift tap.
+        lines = [stuff_keys(pause_tap() + "\\R")]
         for n in sizes:
             drive.mkdir("D%d" % n)
             lines += ["SET DROMIKA=C:\\D%d\\" % n, "CLS", "EATMEM %d UPDATER.COM < NUL" % n,

@@ -189,9 +189,7 @@ class SysopsBatchGoesOn(unittest.TestCase):
     """A sysop's batch with nothing resident: the missing-variable report into a file, then the
     batch's next line. While UPDATER.COM's 5-s pause called int 2Fh AX=1680h, DOSBox-X's
     WebAssembly engine trapped as the program ended in most boots (22 of 25), and the batch
-    never went on. The engine still traps on its own now and then (about one boot in 60 on busy
-    processors), so, as everywhere in the module, a trapped boot is booted again and a second
-    trap fails."""
+    never went on. As everywhere, a boot that traps fails."""
 
     BOOTS = 5
     REPORT = (b"\a** FATAL ERROR **\r\nUnable to create: RUNGAMES.BAT and required Upload Batch "

@@ -21,6 +21,8 @@ ADDRESS = "[0-9A-F]{4}:[0-9A-F]{4}"
 # The closing key prompt throws keys away for its first five clock ticks; a key for its wait
 # comes later than that.
 CLOSING_TICKS = 9
+# KEYS: the key for the closing prompt's wait, once the prompt has shown.
+CLOSED = "\\v%s;\\w%d;x" % (KEY_PROMPT, CLOSING_TICKS)
 # KEYS: the announcement's pause ended by a Shift tap, then wait for the question.
 ASKED = pause_tap() + "\\vOverwrite This;"
 
@@ -90,7 +92,9 @@ class Refusals(unittest.TestCase):
 
     def test_same_statement_same_address(self):
         drive = new_drive(self)
-        drive.run(["SET DROMIKA=C:\\NODIR\\", "UPDATER < NUL > R1.TXT",
+        # One resident KEYS taps Shift every four ticks, ending both pauses; a second one would
+        # load the second run higher.
+        drive.run(["SET DROMIKA=C:\\NODIR\\", stuff_keys("\\w3;\\S\\R"), "UPDATER < NUL > R1.TXT",
                    "UPDATER < NUL > R2.TXT", record_errorlevel("second")])
         self.assertEqual(drive.errorlevels(), {"second": 255})
         first = drive.read("R1.TXT")
@@ -222,8 +226,10 @@ class Break(unittest.TestCase):
 
     def test_ctrl_c_on_the_console(self):
         drive = self.breaking_drive()
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("y\\cC\\w80;x"),
-                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"])
+        # Typed ahead, the answer and the Ctrl-C outlast the pause, which a Shift tap ends.
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT",
+                   stuff_keys("y\\cC" + pause_tap() + CLOSED), "UPDATER", record_errorlevel("run"),
+                   dump_screen("S.BIN"), "VECTORS V.TXT"])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
         self.assertEqual(screen.rows()[:6],
@@ -236,8 +242,9 @@ class Break(unittest.TestCase):
 
     def test_ctrl_break_in_the_pause_ends_the_run_at_the_question(self):
         drive = self.breaking_drive()
-        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT", stuff_keys("\\w9;\\B\\w80;x"),
-                   "UPDATER", record_errorlevel("run"), dump_screen("S.BIN"), "VECTORS V.TXT"])
+        drive.run(["SET DROMIKA=C:\\DOORS\\", "CLS", "VECTORS V.TXT",
+                   stuff_keys("\\w9;\\B" + CLOSED), "UPDATER", record_errorlevel("run"),
+                   dump_screen("S.BIN"), "VECTORS V.TXT"])
         self.assertEqual(drive.errorlevels(), {"run": 0})
         screen = drive.screen("S.BIN")
         self.assertEqual(screen.rows()[:6],
