@@ -145,7 +145,9 @@ class PastTheStack(Outcomes, unittest.TestCase):
         # The image with its PSP and the stack; the BSS and the environment come on top.
         first = math.ceil((256 + os.path.getsize(program_path("UPDATER")) + 4096) / 16)
         sizes = range(first, first + self.STEPS)
-        lines = []
+        # Where the string space holds the announcement, the pause follows it: one resident
+        # KEYS ends each with a Shift tap.
+        lines = [stuff_keys(pause_tap() + "\\R")]
         for n in sizes:
             drive.mkdir("D%d" % n)
             lines += ["SET DROMIKA=C:\\D%d\\" % n, "CLS", "EATMEM %d UPDATER.COM < NUL" % n,
