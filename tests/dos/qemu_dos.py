@@ -84,6 +84,12 @@ CLOCK_SHIFT = 9
 HOLD_TICKS = 2
 # The steps' key list for KEYS (tools/keys.cpp), on A:.
 STEPS_FILE = "STEPS.KEY"
+# The hard disks' writes go to the host's page cache and are never flushed to its disk. SeaBIOS
+# takes no write cache from the virtio disk, so qemu otherwise flushed after every write, and the
+# BIOS polled (on the guest's clock, keeping a processor busy) until the host's disk had it: a
+# 4 KB file cost about 0.5 s of the host's time while other runs wrote too. The images live for
+# one run and are read back from the same page cache.
+HARD_DISK_CACHE = "cache=unsafe"
 
 
 class MachineError(AssertionError):
@@ -208,14 +214,16 @@ class Machine:
     def command(self, boot_floppy, disk):
         extra = []
         if self.disks:
-            extra = ["-drive", drive_option(self.drives_path(), "if=none", "id=d"),
+            extra = ["-drive",
+                     drive_option(self.drives_path(), "if=none", "id=d", HARD_DISK_CACHE),
                      "-device", "virtio-blk-pci,drive=d,iothread=disk"]
         return [QEMU, "-accel", "tcg", "-icount", "shift=%d,sleep=off" % CLOCK_SHIFT,
                 "-m", "16", "-display", "none", "-no-reboot",
                 "-nic", "none", "-parallel", "none", "-boot", "a",
                 "-drive", drive_option(boot_floppy, "if=floppy", "index=0"),
                 "-drive", "if=floppy,index=1,id=" + FLOPPY_B, "-global", "isa-fdc.fdtypeB=144",
-                "-object", "iothread,id=disk", "-drive", drive_option(disk, "if=none", "id=c"),
+                "-object", "iothread,id=disk", "-drive",
+                drive_option(disk, "if=none", "id=c", HARD_DISK_CACHE),
                 "-device", "virtio-blk-pci,drive=c,iothread=disk"] + extra + [
                 "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
                 "-device", "pvpanic", "-action", "panic=pause",
