@@ -69,12 +69,17 @@ class AnswersOverTheLine(unittest.TestCase):
                 self.assertEqual(rows[4], "")
                 self.assertEqual(files_in(drive, "DOORS"), scripts)
 
-    # The bytes come while the announcement's pause runs (36 ticks after the mark, some 2 s of
-    # the 4 s that the start and the pause take) and wait in COM1 for the question.
+    # The bytes that come while the announcement's pause runs (36 ticks after the mark, some 2 s
+    # of the 4 s that the start and the pause take) and wait in COM1 for the question, and the
+    # scripts after.
+    DURING_THE_PAUSE = [
+        ("ctrl-c", b"y\x03n\r", {"RUNGAMES.BAT": OLD}),
+        ("ctrl-s", b"\x13n\r", replaced()),
+        ("plain", b"n\r", kept()),
+    ]
+
     def test_output_on_the_line_too(self):
-        for case_id, sent, scripts in [("ctrl-c", b"y\x03n\r", {"RUNGAMES.BAT": OLD}),
-                                       ("ctrl-s", b"\x13n\r", replaced()),
-                                       ("plain", b"n\r", kept())]:
+        for case_id, sent, scripts in self.DURING_THE_PAUSE:
             with self.subTest(case_id):
                 drive = line_drive(self)
                 self.run_line(drive, ["ECHO " + MARK, "UPDATER < AUX > AUX"],
@@ -97,9 +102,7 @@ class AnswersOverTheLine(unittest.TestCase):
     @only_on("freedos", "after CTTY AUX, MS-DOS 4.00's handles are the console, and the program "
              "works on the local screen and keyboard")
     def test_under_ctty_aux(self):
-        for case_id, sent, scripts in [("ctrl-c", b"y\x03n\r", {"RUNGAMES.BAT": OLD}),
-                                       ("ctrl-s", b"\x13n\r", replaced()),
-                                       ("plain", b"n\r", kept())]:
+        for case_id, sent, scripts in self.DURING_THE_PAUSE:
             with self.subTest(case_id):
                 drive = line_drive(self)
                 self.run_line(drive, ["ECHO " + MARK, "CTTY AUX", "UPDATER", "CTTY CON"],
