@@ -101,16 +101,9 @@ def attrib(*args, cwd, env):
 def run_redirected(command, cwd, env, stdin_bytes=b""):
     """A run with standard input, output and error in files, Wine's error messages on: (exit
     code, output, standard error), so that a program that Wine failed to start says why."""
-    env = dict(env, WINEDEBUG=ERRORS_ONLY)
-    with tempfile.TemporaryFile() as inp, tempfile.TemporaryFile() as out, \
-            tempfile.TemporaryFile() as errors:
-        inp.write(stdin_bytes)
-        inp.seek(0)
-        proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp, stdout=out, stderr=errors,
-                              timeout=START_TIMEOUT)
-        out.seek(0)
-        errors.seek(0)
-        return proc.returncode, out.read(), errors.read().decode("latin-1")
+    code, out, errors = h.run_redirected(cwd, dict(env, WINEDEBUG=ERRORS_ONLY), stdin_bytes,
+                                         command=command, timeout=START_TIMEOUT, keep_errors=True)
+    return code, out, errors.decode("latin-1")
 
 
 def screen_of(lines):

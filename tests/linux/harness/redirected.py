@@ -14,13 +14,16 @@ def side_by_side(calls):
         return list(pool.map(lambda call: call(), calls))
 
 
-def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None):
-    """One run with standard input from a file (or a pipe) and standard output to a file."""
+def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, command=None,
+                   keep_errors=False):
+    """One run with standard input from a file (or a pipe) and standard output to a file:
+    (exit code, output), and its standard error too where `keep_errors` says so."""
     command = command or updater_command(*args)
-    with tempfile.TemporaryFile() as out:
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as errors:
+        stderr = errors if keep_errors else subprocess.DEVNULL
         if pipe:
             proc = subprocess.Popen(command, cwd=cwd, env=env,
-                                    stdin=subprocess.PIPE, stdout=out, stderr=subprocess.DEVNULL)
+                                    stdin=subprocess.PIPE, stdout=out, stderr=stderr)
             try:
                 proc.communicate(stdin_bytes, timeout=timeout)
             except BrokenPipeError:
@@ -30,6 +33,9 @@ def run_redirected(cwd, env, stdin_bytes=b"", args=(), pipe=False, timeout=20, c
                 inp.write(stdin_bytes)
                 inp.seek(0)
                 proc = subprocess.run(command, cwd=cwd, env=env, stdin=inp,
-                                      stdout=out, stderr=subprocess.DEVNULL, timeout=timeout)
+                                      stdout=out, stderr=stderr, timeout=timeout)
         out.seek(0)
-        return proc.returncode, out.read()
+        if not keep_errors:
+            return proc.returncode, out.read()
+        errors.seek(0)
+        return proc.returncode, out.read(), errors.read()
